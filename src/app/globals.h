@@ -1,0 +1,42 @@
+// The program's global state, shared by every part of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/images.h"
+
+struct Rect16 {
+  int16_t X1 = 0;
+  int16_t Y1 = 0;
+  int16_t X2 = 0;
+  int16_t Y2 = 0;
+};
+
+// Strings hold at most 255 bytes, as the program's byte strings do.
+inline constexpr size_t MaxString = 255;
+
+struct AppGlobals {
+  std::string PictureName;      // the current picture's file name; Text::Untitled when untitled
+  Rect16 CanvasRect;            // the drawing area
+  int16_t CurrentTool = 0;      // which tool a press in the canvas runs
+  int16_t BrushSize = 0;        // 1 small, 2 medium, 3 large
+  Rect16 BlockRect;             // the defined block
+  bool BlockDefined = false;
+  bool FullScreenMode = false;  // the canvas covers the whole screen
+  SavedImage MenuBarImage;      // the menu bar while full-screen mode is on
+  bool MenuBarSaved = false;
+  bool QuitRequested = false;   // ends the main loop
+  bool SkipDiscFill = false;    // "/s": the background disc is not filled
+  TripleImage StoreSlot1;       // the two quick image stores
+  TripleImage StoreSlot2;
+  bool StoreSlot1Full = false;
+  bool StoreSlot2Full = false;
+  std::string WorkFileName;     // the file name the file commands work on
+  std::string TypedFileName;    // the text last entered in the file-name dialog
+};
+
+extern AppGlobals App;
+
+// A byte string cut to the 255 bytes a string variable holds.
+std::string Str255(std::string s);

@@ -1,0 +1,173 @@
+// Start-up in its fixed order, the settings file, the farewell screen and
+// shut-down.
+#include "app/startup.h"
+
+#include "app/globals.h"
+#include "app/mainloop.h"
+#include "app/mainwindow.h"
+#include "app/texts.h"
+#include "files/gsg.h"
+#include "files/path.h"
+#include "input/mouse.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "screen/hztext.h"
+#include "screen/images.h"
+#include "ui/boxes.h"
+#include "ui/panels.h"
+
+namespace {
+
+const char kSettingsFile[] = "quilmara.dat";
+const char kMarker[] = "larkspen";
+
+}  // namespace
+
+void StartGraphics(std::string_view driverPath) {
+  int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, driverPath);
+  int16_t result = GraphResult();
+  if (result != grOk) {
+    ConsoleWriteLine("ERROR:" + GraphErrorMsg(result));
+    ProcessExit(1);
+  }
+  if (driver == EGA || driver == HercMono || driver == VGA) {
+    OutText("ok");
+    return;
+  }
+  CloseGraph();
+  ConsoleWriteLine("sorroy! this computer isn\"t so advanced!");
+  ProcessExit(0);
+}
+
+bool ReadSettings() {
+  if (!FileExists(kSettingsFile)) return false;
+  int16_t h = -1;
+  if (DosOpen(kSettingsFile, DosReadOnly, h) != DosOk) return false;
+  std::string line;
+  bool marked = false;
+  if (DosReadLine(h, line, MaxString)) {
+    App.PictureName = line;
+    if (line == kMarker) {
+      marked = true;
+      std::string name;
+      App.PictureName = DosReadLine(h, name, MaxString) ? name : "";
+    }
+  }
+  DosClose(h);
+  return marked;
+}
+
+void WriteSettings() {
+  int16_t h = -1;
+  if (DosCreate(kSettingsFile, h) != DosOk) return;
+  std::string text = std::string(kMarker) + "\r\n" + App.PictureName + "\r\n";
+  uint16_t written = 0;
+  DosWrite(h, text.data(), static_cast<uint16_t>(text.size()), written);
+  DosClose(h);
+}
+
+void FarewellScreen() {
+  ClearDevice();
+  HideMouse();
+  DrawFramedPanel(150, 100, 450, 300, 7, false);
+  DrawHzText(270, 120, Text::Thanks, 1);
+  DrawHzText(170, 150, Text::ThankYou, 0);
+  DrawHzText(200, 180, Text::ProgramName, 4);
+  DrawHzText(350, 180, Text::FarewellCredit, 0);
+  DrawHzText(260, 215, Text::FarewellLines[0], 0);
+  DrawHzText(180, 250, Text::FarewellLines[1], 0);
+  DrawHzText(180, 270, Text::FarewellLines[2], 0);
+  CloseFont();
+  ShowMouse();
+  // The key that ends the wait stays in the keyboard buffer. Closing the
+  // window ends the wait as well.
+  for (;;) {
+    if (KeyPressed()) break;
+    if (AnyButtonDown()) break;
+    if (WindowCloseRequested()) break;
+  }
+}
+
+void RunProgram() {
+  App = AppGlobals{};
+  MouseState = MouseModuleState{};
+  Font = FontModuleState{};
+
+  // Font module start-up.
+  if (!FileExists("hzk16")) {
+    ConsoleWrite("not find file \"hzk16\"");
+    ProcessExit(0);
+  }
+  OpenFont("hzk16");
+  App.StoreSlot1Full = false;
+  App.StoreSlot2Full = false;
+
+  // Mouse module start-up.
+  ResetMouse();
+  App.BlockDefined = false;
+
+  // The main sequence.
+  ResetMouse();
+  if (!FileExists("egavga.bgi")) {
+    ConsoleWrite("not found EGAVGA.BGI");
+    ProcessExit(0);
+  }
+  StartGraphics("");
+  if (!MouseState.MousePresent) {
+    CloseGraph();
+    ConsoleWriteLine("NOT READY FOR \"MOUSE.COM\"");
+    ConsoleWriteLine("  PLEASE RUN  [MOUSE.COM] FIRST!");
+    ProcessExit(0);
+  }
+  App.SkipDiscFill = ProgramArgument(1) == "/s";
+  if (!ReadSettings()) ChoiceBox(Text::Statement, Text::Ok, "", Text::Welcome1, Text::Welcome2);
+  DrawMainWindow();
+
+  // The remembered picture.
+  HideMouse();
+  if (FileExists(App.PictureName)) {
+    DrawNameField();
+    const Rect16& c = App.CanvasRect;
+    ClearArea(static_cast<int16_t>(c.X1 + 1), static_cast<int16_t>(c.Y1 + 1), static_cast<int16_t>(c.X2 - 1),
+              static_cast<int16_t>(c.Y2 - 1));
+    LoadGsg(static_cast<int16_t>(c.X1 + 1), static_cast<int16_t>(c.Y1 + 1), App.PictureName);
+  } else {
+    App.PictureName = Text::Untitled;
+    DrawNameField();
+  }
+  ShowMouse();
+
+  // Starting values.
+  SetColor(15);
+  App.CurrentTool = 1;
+  App.BlockRect = Rect16{1, 2, 1, 2};
+  App.BrushSize = 1;
+  App.FullScreenMode = false;
+  App.MenuBarSaved = false;
+  App.QuitRequested = false;
+  App.WorkFileName = "*.GSG";
+  App.TypedFileName = "*.GSG";
+
+  MainLoop();
+
+  // Shut-down.
+  if (App.StoreSlot1Full) FreeTriple(App.StoreSlot1);
+  if (App.StoreSlot2Full) FreeTriple(App.StoreSlot2);
+  App.StoreSlot1Full = App.StoreSlot2Full = false;
+  if (App.MenuBarSaved) {
+    FreeImage(App.MenuBarImage);
+    App.MenuBarSaved = false;
+  }
+  FarewellScreen();
+  CloseGraph();
+  WriteSettings();
+  ProcessExit(0);
+}
+
+void QuilmaraMain(int argc, char** argv) {
+  PlatformStart(argc, argv);
+  RunProgram();
+}

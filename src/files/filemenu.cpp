@@ -1,0 +1,4 @@
+// The File menu (no commands yet).
+#include "files/filemenu.h"
+
+void FileMenu() {}

@@ -1,0 +1,5 @@
+// The File menu.
+#pragma once
+
+// Opens the File menu and runs the chosen command.
+void FileMenu();

@@ -1,0 +1,93 @@
+// The mouse and keyboard interface over the mouse driver and DOS console input.
+#include "input/mouse.h"
+
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+
+MouseModuleState MouseState;
+
+void ResetMouse() {
+  MouseState.MousePresent = MouseDriverReset() != 0;
+  MouseState.CursorShown = false;
+}
+
+void ShowMouse() {
+  if (MouseState.CursorShown) return;
+  MouseDriverShow();
+  MouseState.CursorShown = true;
+}
+
+void HideMouse() {
+  if (!MouseState.CursorShown) return;
+  MouseDriverHide();
+  MouseState.CursorShown = false;
+}
+
+void PollMouse() {
+  uint16_t b, x, y;
+  MouseDriverRead(b, x, y);
+  MouseState.Buttons = b;
+  MouseState.X = static_cast<int16_t>(x);
+  MouseState.Y = static_cast<int16_t>(y);
+}
+
+void SetCursorShape(const CursorShape& shape) {
+  CursorShape copy = shape;
+  uint16_t masks[32];
+  for (int i = 0; i < 16; ++i) {
+    masks[i] = copy.ScreenMask[i];
+    masks[16 + i] = copy.CursorMask[i];
+  }
+  MouseDriverSetShape(copy.HotX, copy.HotY, masks);
+}
+
+bool AnyButtonDown() {
+  PollMouse();
+  return MouseState.Buttons != 0;
+}
+
+bool LeftButtonDown() {
+  PollMouse();
+  return MouseState.Buttons == 1;
+}
+
+bool RightButtonDown() {
+  PollMouse();
+  return MouseState.Buttons == 2;
+}
+
+int16_t PollMouseX() {
+  PollMouse();
+  return MouseState.X;
+}
+
+int16_t PollMouseY() {
+  PollMouse();
+  return MouseState.Y;
+}
+
+void WaitButtonRelease() {
+  do {
+    PollMouse();
+  } while (MouseState.Buttons != 0);
+}
+
+bool KeyPressed() { return DosKeyWaiting(); }
+
+uint8_t ReadKey() {
+  uint8_t c = DosReadChar();
+  MouseState.Buttons = c;
+  if (c == 0) MouseState.Buttons = static_cast<uint16_t>(DosReadChar() + 100);
+  return static_cast<uint8_t>(MouseState.Buttons & 0xFF);
+}
+
+void PollMouseAndKey() {
+  PollMouse();
+  if (KeyPressed()) MouseState.Buttons = ReadKey();
+}
+
+void WaitClickOrKey() {
+  do {
+    PollMouseAndKey();
+  } while (MouseState.Buttons == 0);
+}

@@ -1,0 +1,451 @@
+// DOS file services on the host file system: drive letters and 8.3 names
+// resolved case-insensitively inside each drive's host directory, file handles
+// over POSIX descriptors, attributes, directory search with DOS wildcards.
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "platform/host.h"
+
+DosState Dos;
+
+namespace {
+
+struct OpenFile {
+  int Fd = -1;
+  int Pushback = -1;  // one byte read ahead by DosReadLine
+};
+
+std::map<int16_t, OpenFile>& Handles() {
+  static std::map<int16_t, OpenFile> handles;
+  return handles;
+}
+
+// The fault switch: true when this operation is the one that must fail.
+bool Fault() {
+  if (Dos.Faults.FailAt <= 0) return false;
+  return ++Dos.Faults.Count == Dos.Faults.FailAt;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+bool ValidNameChar(unsigned char c) {
+  if (c < 0x21) return false;
+  return std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr || c >= 0x80;
+}
+
+// Splits an 8.3 component into name and extension and checks it; DOS cuts a
+// longer name to 8 and an extension to 3 characters.
+bool ToDosName(const std::string& comp, std::string& out) {
+  size_t dot = comp.find('.');
+  std::string name = comp.substr(0, dot), ext = dot == std::string::npos ? "" : comp.substr(dot + 1);
+  if (name.empty() || ext.find('.') != std::string::npos) return false;
+  for (unsigned char c : name + ext)
+    if (!ValidNameChar(c)) return false;
+  name = name.substr(0, 8);
+  ext = ext.substr(0, 3);
+  out = ext.empty() ? name : name + "." + ext;
+  return true;
+}
+
+// A host name that DOS can show: a valid 8.3 name, not cut.
+bool IsDosName(const std::string& host) {
+  std::string dos;
+  return host != "." && host != ".." && ToDosName(host, dos) && dos == host;
+}
+
+// Finds the entry of a host directory whose name matches case-insensitively.
+bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  bool ok = false;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == name) {
+      found = n;
+      ok = true;
+      break;
+    }
+    if (!ok && SameName(n, name)) {
+      found = n;
+      ok = true;
+    }
+  }
+  closedir(d);
+  return ok;
+}
+
+bool IsHostDir(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Resolved {
+  std::string Host;              // the host path
+  uint8_t Drive = 0;
+  std::vector<std::string> Dos;  // the DOS components from the root, in capitals
+  bool Exists = false;           // the last component names an existing entry
+};
+
+void SplitComponents(std::string_view s, std::vector<std::string>& parts) {
+  std::string cur;
+  for (char c : s) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+}
+
+// Resolves a DOS path onto the host. The directories on the way must exist;
+// the last component may be missing when allowMissing is set.
+uint16_t Resolve(std::string_view path, bool allowMissing, Resolved& out, bool lastIsMask = false) {
+  uint8_t drive = Dos.CurrentDrive;
+  std::string_view rest = path;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    drive = static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(rest[0])) - 'A');
+    rest.remove_prefix(2);
+  }
+  if (drive >= 26 || Host.Drives[drive].empty()) return DosPathNotFound;
+  out.Drive = drive;
+  std::vector<std::string> comps;
+  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) SplitComponents(Dos.CurrentDir[drive], comps);
+  SplitComponents(rest, comps);
+  std::vector<std::string> dos;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::string& c = comps[i];
+    bool last = i + 1 == comps.size();
+    if (c.empty() || c == ".") continue;
+    if (c == "..") {
+      if (!dos.empty()) dos.pop_back();
+      continue;
+    }
+    std::string name;
+    if (last && lastIsMask) name = c;
+    else if (!ToDosName(c, name)) return last ? DosFileNotFound : DosPathNotFound;
+    dos.push_back(name);
+  }
+  std::string host = Host.Drives[drive];
+  out.Exists = true;
+  for (size_t i = 0; i < dos.size(); ++i) {
+    bool last = i + 1 == dos.size();
+    if (last && lastIsMask) {
+      out.Exists = false;
+      host += "/" + dos[i];
+      break;
+    }
+    std::string found;
+    if (FindEntry(host, dos[i], found)) {
+      host += "/" + found;
+      if (!last && !IsHostDir(host)) return DosPathNotFound;
+    } else if (last && allowMissing) {
+      host += "/" + dos[i];
+      out.Exists = false;
+    } else {
+      return last ? DosFileNotFound : DosPathNotFound;
+    }
+  }
+  out.Host = host;
+  for (auto& d : dos) d = Upper(d);
+  out.Dos = dos;
+  return DosOk;
+}
+
+bool HostReadOnly(const struct stat& st) { return !(st.st_mode & S_IWUSR); }
+
+uint8_t AttributesOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return AttrDirectory;
+  return static_cast<uint8_t>(AttrArchive | (HostReadOnly(st) ? AttrReadOnly : 0));
+}
+
+int16_t NewHandle(int fd) {
+  int16_t h = 5;
+  while (Handles().count(h)) ++h;
+  if (h > 254) return -1;
+  Handles()[h] = OpenFile{fd, -1};
+  return h;
+}
+
+OpenFile* Find(int16_t handle) {
+  auto it = Handles().find(handle);
+  return it == Handles().end() ? nullptr : &it->second;
+}
+
+// DOS wildcard matching of a name against a mask, field by field as DOS does:
+// '*' fills the rest of its field with '?', and '?' matches any character or none.
+bool MatchMask(const std::string& mask, const std::string& name) {
+  auto fields = [](const std::string& s, std::string& n, std::string& e) {
+    size_t dot = s.find('.');
+    n = s.substr(0, dot);
+    e = dot == std::string::npos ? "" : s.substr(dot + 1);
+  };
+  auto expand = [](std::string f, size_t width) {
+    size_t star = f.find('*');
+    if (star != std::string::npos) f = f.substr(0, star) + std::string(width, '?');
+    f.resize(width, ' ');
+    return f.substr(0, width);
+  };
+  std::string mn, me, nn, ne;
+  fields(mask, mn, me);
+  fields(name, nn, ne);
+  std::string m = expand(Upper(mn), 8) + expand(Upper(me), 3);
+  std::string n = expand(Upper(nn), 8) + expand(Upper(ne), 3);
+  for (size_t i = 0; i < 11; ++i)
+    if (m[i] != '?' && m[i] != n[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+uint16_t DosGetAttributes(std::string_view path, uint8_t& attr) {
+  Resolved r;
+  if (path.empty()) return DosFileNotFound;
+  uint16_t err = Resolve(path, false, r);
+  if (err) return err;
+  struct stat st;
+  if (stat(r.Host.c_str(), &st) != 0) return DosFileNotFound;
+  attr = AttributesOf(st);
+  return DosOk;
+}
+
+uint16_t DosCreate(std::string_view path, int16_t& handle) {
+  if (Fault()) return DosAccessDenied;
+  Resolved r;
+  uint16_t err = Resolve(path, true, r);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (r.Dos.empty()) return DosAccessDenied;
+  struct stat st;
+  if (stat(r.Host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || HostReadOnly(st))) return DosAccessDenied;
+  int fd = open(r.Host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return errno == ENOENT ? DosPathNotFound : DosAccessDenied;
+  handle = NewHandle(fd);
+  if (handle < 0) {
+    close(fd);
+    return DosTooManyFiles;
+  }
+  return DosOk;
+}
+
+uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle) {
+  if (Fault()) return DosAccessDenied;
+  Resolved r;
+  uint16_t err = Resolve(path, false, r);
+  if (err) return err;
+  struct stat st;
+  if (stat(r.Host.c_str(), &st) != 0) return DosFileNotFound;
+  if (S_ISDIR(st.st_mode)) return DosAccessDenied;
+  if (mode != DosReadOnly && HostReadOnly(st)) return DosAccessDenied;
+  int flags = mode == DosReadOnly ? O_RDONLY : mode == DosWriteOnly ? O_WRONLY : O_RDWR;
+  int fd = open(r.Host.c_str(), flags);
+  if (fd < 0) return DosAccessDenied;
+  handle = NewHandle(fd);
+  if (handle < 0) {
+    close(fd);
+    return DosTooManyFiles;
+  }
+  return DosOk;
+}
+
+uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
+  got = 0;
+  OpenFile* f = Find(handle);
+  if (!f) return DosInvalidHandle;
+  if (Fault()) return DosReadFault;
+  auto* out = static_cast<uint8_t*>(buffer);
+  if (count > 0 && f->Pushback >= 0) {
+    out[got++] = static_cast<uint8_t>(f->Pushback);
+    f->Pushback = -1;
+  }
+  while (got < count) {
+    ssize_t n = read(f->Fd, out + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosReadFault;
+    }
+    if (n == 0) break;
+    got = static_cast<uint16_t>(got + n);
+  }
+  return DosOk;
+}
+
+uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& written) {
+  written = 0;
+  OpenFile* f = Find(handle);
+  if (!f) return DosInvalidHandle;
+  if (Fault()) return DosWriteFault;
+  if (f->Pushback >= 0) {
+    lseek(f->Fd, -1, SEEK_CUR);
+    f->Pushback = -1;
+  }
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  while (written < count) {
+    ssize_t n = write(f->Fd, in + written, count - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC) break;  // a full disk writes fewer bytes, as DOS reports it
+      return DosWriteFault;
+    }
+    if (n == 0) break;
+    written = static_cast<uint16_t>(written + n);
+  }
+  return DosOk;
+}
+
+uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& position) {
+  OpenFile* f = Find(handle);
+  if (!f) return DosInvalidHandle;
+  if (Fault()) return DosAccessDenied;
+  if (f->Pushback >= 0) {
+    lseek(f->Fd, -1, SEEK_CUR);
+    f->Pushback = -1;
+  }
+  int whence = origin == DosSeekStart ? SEEK_SET : origin == DosSeekCurrent ? SEEK_CUR : SEEK_END;
+  off_t p = lseek(f->Fd, offset, whence);
+  if (p < 0) return 25;  // seek error
+  position = static_cast<int32_t>(p);
+  return DosOk;
+}
+
+uint16_t DosClose(int16_t handle) {
+  OpenFile* f = Find(handle);
+  if (!f) return DosInvalidHandle;
+  bool fault = Fault();
+  int rc = close(f->Fd);
+  Handles().erase(handle);
+  if (fault) return DosAccessDenied;
+  return rc == 0 ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosDelete(std::string_view path) {
+  if (Fault()) return DosAccessDenied;
+  Resolved r;
+  uint16_t err = Resolve(path, false, r);
+  if (err) return err;
+  struct stat st;
+  if (stat(r.Host.c_str(), &st) != 0) return DosFileNotFound;
+  if (S_ISDIR(st.st_mode) || HostReadOnly(st)) return DosAccessDenied;
+  return unlink(r.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosRename(std::string_view from, std::string_view to) {
+  if (Fault()) return DosAccessDenied;
+  Resolved a, b;
+  uint16_t err = Resolve(from, false, a);
+  if (err) return err;
+  err = Resolve(to, true, b);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (b.Exists || a.Drive != b.Drive) return DosAccessDenied;
+  return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosReplace(std::string_view from, std::string_view to) {
+  if (Fault()) return DosAccessDenied;
+  Resolved a, b;
+  uint16_t err = Resolve(from, false, a);
+  if (err) return err;
+  err = Resolve(to, true, b);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  struct stat st;
+  if (b.Exists && stat(b.Host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || HostReadOnly(st)))
+    return DosAccessDenied;
+  return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search) {
+  search = DosSearch{};
+  Resolved r;
+  uint16_t err = Resolve(mask, false, r, true);
+  if (err) return err == DosFileNotFound ? DosNoMoreFiles : err;
+  std::string pattern = r.Dos.empty() ? "*.*" : r.Dos.back();
+  std::string dir = r.Host.substr(0, r.Host.rfind('/'));
+  if (r.Dos.empty()) dir = r.Host;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return DosPathNotFound;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (!IsDosName(n) || !MatchMask(pattern, n)) continue;
+    struct stat st;
+    if (stat((dir + "/" + n).c_str(), &st) != 0) continue;
+    uint8_t a = AttributesOf(st);
+    if ((a & AttrDirectory) && !(attr & AttrDirectory)) continue;
+    search.Matches.push_back({Upper(n), a, static_cast<uint32_t>(st.st_size)});
+  }
+  closedir(d);
+  std::sort(search.Matches.begin(), search.Matches.end(),
+            [](const DosSearch::Match& x, const DosSearch::Match& y) { return x.Name < y.Name; });
+  return DosFindNext(search) == DosOk ? DosOk : DosNoMoreFiles;
+}
+
+uint16_t DosFindNext(DosSearch& search) {
+  if (search.Next >= search.Matches.size()) return DosNoMoreFiles;
+  const DosSearch::Match& m = search.Matches[search.Next++];
+  search.Name = m.Name;
+  search.Attr = m.Attr;
+  search.Size = m.Size;
+  return DosOk;
+}
+
+uint16_t DosGetCurrentDir(uint8_t drive, std::string& dir) {
+  uint8_t d = drive == 0 ? Dos.CurrentDrive : static_cast<uint8_t>(drive - 1);
+  if (d >= 26 || Host.Drives[d].empty()) return DosInvalidDrive;
+  dir = Dos.CurrentDir[d];
+  return DosOk;
+}
+
+uint8_t DosGetDrive() { return Dos.CurrentDrive; }
+
+uint16_t DosSetDrive(uint8_t drive) {
+  if (drive >= 26 || Host.Drives[drive].empty()) return DosInvalidDrive;
+  Dos.CurrentDrive = drive;
+  return DosOk;
+}
+
+uint16_t DosChangeDir(std::string_view path) {
+  if (path.empty()) return DosPathNotFound;
+  Resolved r;
+  uint16_t err = Resolve(path, false, r);
+  if (err) return DosPathNotFound;
+  if (!IsHostDir(r.Host)) return DosPathNotFound;
+  std::string dir;
+  for (size_t i = 0; i < r.Dos.size(); ++i) dir += (i ? "\\" : "") + r.Dos[i];
+  Dos.CurrentDir[r.Drive] = dir;
+  return DosOk;
+}
+
+bool DosReadLine(int16_t handle, std::string& line, size_t max) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    uint8_t c;
+    uint16_t got = 0;
+    if (DosRead(handle, &c, 1, got) != DosOk) return false;
+    if (got == 0) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (DosRead(handle, &c, 1, got) == DosOk && got == 1 && c != '\n') {
+        if (OpenFile* f = Find(handle)) f->Pushback = c;
+      }
+      return true;
+    }
+    if (line.size() < max) line += static_cast<char>(c);
+  }
+}
+
+int DosOpenHandles() { return static_cast<int>(Handles().size()); }

@@ -1,0 +1,101 @@
+// DOS file services on the host: drives and 8.3 names mapped onto host
+// directories, file handles, attributes, directory search, current drive and
+// directory. Every call returns a DOS error code, 0 when it succeeded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// DOS error codes.
+inline constexpr uint16_t DosOk = 0;
+inline constexpr uint16_t DosFileNotFound = 2;
+inline constexpr uint16_t DosPathNotFound = 3;
+inline constexpr uint16_t DosTooManyFiles = 4;
+inline constexpr uint16_t DosAccessDenied = 5;
+inline constexpr uint16_t DosInvalidHandle = 6;
+inline constexpr uint16_t DosInvalidDrive = 15;
+inline constexpr uint16_t DosNoMoreFiles = 18;
+inline constexpr uint16_t DosWriteFault = 29;
+inline constexpr uint16_t DosReadFault = 30;
+
+// File attributes.
+inline constexpr uint8_t AttrReadOnly = 0x01;
+inline constexpr uint8_t AttrHidden = 0x02;
+inline constexpr uint8_t AttrSystem = 0x04;
+inline constexpr uint8_t AttrVolumeLabel = 0x08;
+inline constexpr uint8_t AttrDirectory = 0x10;
+inline constexpr uint8_t AttrArchive = 0x20;
+inline constexpr uint8_t AttrAnyFile = 0x3F;
+
+// Open modes.
+inline constexpr uint8_t DosReadOnly = 0;
+inline constexpr uint8_t DosWriteOnly = 1;
+inline constexpr uint8_t DosReadWrite = 2;
+
+// Seek origins.
+inline constexpr uint8_t DosSeekStart = 0;
+inline constexpr uint8_t DosSeekCurrent = 1;
+inline constexpr uint8_t DosSeekEnd = 2;
+
+// One directory search, from DosFindFirst to its last DosFindNext.
+struct DosSearch {
+  struct Match {
+    std::string Name;  // the DOS name, in capitals
+    uint8_t Attr = 0;
+    uint32_t Size = 0;
+  };
+  std::vector<Match> Matches;
+  size_t Next = 0;
+  // The current match.
+  std::string Name;
+  uint8_t Attr = 0;
+  uint32_t Size = 0;
+};
+
+// The fault switch: when FailAt is n > 0, the n-th file operation from now
+// (counting create, open, read, write, seek, close, delete and rename) fails.
+struct DosFaultSwitch {
+  int64_t FailAt = 0;
+  int64_t Count = 0;
+};
+
+struct DosState {
+  uint8_t CurrentDrive = 2;        // 0 is A:
+  std::string CurrentDir[26];      // per drive, without the drive and the leading backslash
+  DosFaultSwitch Faults;
+};
+
+extern DosState Dos;
+
+uint16_t DosGetAttributes(std::string_view path, uint8_t& attr);
+uint16_t DosCreate(std::string_view path, int16_t& handle);
+uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle);
+// Reads up to count bytes; fewer at the end of the file, with no error.
+uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got);
+// Writes count bytes; fewer when the disk is full, with no error.
+uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& written);
+uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& position);
+uint16_t DosClose(int16_t handle);
+uint16_t DosDelete(std::string_view path);
+// Renames a file; fails with DosAccessDenied when the new name exists.
+uint16_t DosRename(std::string_view from, std::string_view to);
+// Puts the file From in the place of the file To in one step: To is replaced
+// as a whole or not at all.
+uint16_t DosReplace(std::string_view from, std::string_view to);
+uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search);
+uint16_t DosFindNext(DosSearch& search);
+// The current directory of a drive (0 the current drive, 1 A:, 2 B: ...),
+// without the drive and the leading backslash, as DOS gives it.
+uint16_t DosGetCurrentDir(uint8_t drive, std::string& dir);
+uint8_t DosGetDrive();
+uint16_t DosSetDrive(uint8_t drive);
+uint16_t DosChangeDir(std::string_view path);
+
+// Text-file lines: reads one line (ended by CR LF, LF or CR) keeping at most
+// max bytes of it; false at the end of the file or on an error.
+bool DosReadLine(int16_t handle, std::string& line, size_t max);
+
+// How many DOS file handles are open (tests check that none is left).
+int DosOpenHandles();

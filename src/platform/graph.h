@@ -1,0 +1,140 @@
+// The BGI graphics library: mode set-up, colours, lines, areas, pixels, images
+// and 8 x 8 text over an in-memory screen of pixel values, shown by the display
+// backend (a window or the headless screen).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Drivers and modes that detection reports.
+inline constexpr int16_t Detect = 0;
+inline constexpr int16_t CGA = 1;
+inline constexpr int16_t EGA = 3;
+inline constexpr int16_t HercMono = 7;
+inline constexpr int16_t VGA = 9;
+inline constexpr int16_t CGAHi = 4;
+inline constexpr int16_t EGAHi = 1;
+inline constexpr int16_t HercMonoHi = 0;
+inline constexpr int16_t VGAHi = 2;
+
+// GraphResult codes.
+inline constexpr int16_t grOk = 0;
+inline constexpr int16_t grNoInitGraph = -1;
+inline constexpr int16_t grNotDetected = -2;
+inline constexpr int16_t grFileNotFound = -3;
+inline constexpr int16_t grInvalidDriver = -4;
+inline constexpr int16_t grNoLoadMem = -5;
+inline constexpr int16_t grError = -11;
+
+// Line styles and thicknesses.
+inline constexpr uint16_t SolidLn = 0;
+inline constexpr uint16_t DottedLn = 1;
+inline constexpr uint16_t CenterLn = 2;
+inline constexpr uint16_t DashedLn = 3;
+inline constexpr uint16_t UserBitLn = 4;
+inline constexpr uint16_t NormWidth = 1;
+inline constexpr uint16_t ThickWidth = 3;
+
+// Fill styles.
+inline constexpr uint16_t EmptyFill = 0;
+inline constexpr uint16_t SolidFill = 1;
+
+// Write modes of lines and rectangles, and the put modes of PutImage.
+inline constexpr int16_t CopyPut = 0;
+inline constexpr int16_t XORPut = 1;
+inline constexpr int16_t OrPut = 2;
+inline constexpr int16_t AndPut = 3;
+inline constexpr int16_t NotPut = 4;
+inline constexpr int16_t NormalPut = CopyPut;
+
+// Text.
+inline constexpr uint16_t DefaultFont = 0;
+inline constexpr uint16_t HorizDir = 0;
+
+struct LineSettingsType {
+  uint16_t LineStyle = SolidLn;
+  uint16_t Pattern = 0xFFFF;
+  uint16_t Thickness = NormWidth;
+};
+
+// The library's whole state; assigning a fresh one resets it (graphics mode off).
+struct GraphState {
+  bool Active = false;        // graphics mode is on
+  bool EverActive = false;    // graphics mode was on at some time in this process
+  int16_t Driver = 0;
+  int16_t Mode = 0;
+  int16_t Result = grOk;      // what GraphResult reports next
+  int Width = 0;
+  int Height = 0;
+  int Colours = 16;           // 16, or 2 on the monochrome adapters
+  std::vector<uint8_t> Pixels;  // Width * Height pixel values, row by row
+  uint16_t Colour = 15;
+  uint16_t BkColour = 0;
+  LineSettingsType Line;
+  uint16_t FillPattern = SolidFill;
+  uint16_t FillColour = 15;
+  int16_t WriteMode = CopyPut;
+  int16_t CpX = 0;
+  int16_t CpY = 0;
+  uint16_t TextFont = DefaultFont;
+  uint16_t TextDirection = HorizDir;
+  uint16_t TextSize = 1;
+  uint64_t Changes = 0;       // counts every change of what the screen shows
+};
+
+extern GraphState Graph;
+
+// Mode set-up. InitGraph detects the adapter, checks the driver file
+// "EGAVGA.BGI" in the DOS directory Path (the current one when Path is empty),
+// opens the display and clears the screen; on failure GraphResult reports why.
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view path);
+int16_t GraphResult();
+std::string GraphErrorMsg(int16_t code);
+void CloseGraph();
+void ClearDevice();
+int16_t GetMaxX();
+int16_t GetMaxY();
+uint16_t GetMaxColor();
+
+// Colours.
+void SetColor(uint16_t colour);
+uint16_t GetColor();
+void SetBkColor(uint16_t colour);
+uint16_t GetBkColor();
+
+// Lines. Patterns are applied from a line's first end point, bit 0 first.
+void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
+void GetLineSettings(LineSettingsType& settings);
+void SetWriteMode(int16_t mode);
+void MoveTo(int16_t x, int16_t y);
+void LineTo(int16_t x, int16_t y);
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t GetX();
+int16_t GetY();
+void Circle(int16_t x, int16_t y, uint16_t radius);
+void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t radius);
+
+// Areas.
+void SetFillStyle(uint16_t pattern, uint16_t colour);
+void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void FloodFill(int16_t x, int16_t y, uint16_t border);
+
+// Pixels and images. An image buffer starts with its width - 1 and height - 1
+// as two little-endian 16-bit words; ImageSize is 0 above 64 KB.
+void PutPixel(int16_t x, int16_t y, uint16_t colour);
+uint16_t GetPixel(int16_t x, int16_t y);
+uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
+void PutImage(int16_t x, int16_t y, const void* buffer, int16_t mode);
+
+// Text in the built-in 8 x 8 font.
+void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
+void OutText(std::string_view text);
+void OutTextXY(int16_t x, int16_t y, std::string_view text);
+
+// The window's close button: true once the user has asked to close the window.
+bool WindowCloseRequested();
+void ClearWindowCloseRequest();

@@ -1,0 +1,69 @@
+// The headless backend: an in-memory screen that nobody sees, input played
+// from a script in virtual time (10 microseconds per poll), snapshots on the
+// script's command, and the end-of-script rule.
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+#include "platform/script.h"
+#include "platform/snapshot.h"
+
+namespace {
+
+constexpr int64_t kPollUs = 10;
+constexpr int64_t kGraceUs = 10'000'000;  // how long a run may go on after its script
+
+class HeadlessBackend : public DisplayBackend {
+ public:
+  explicit HeadlessBackend(Script script) : script_(std::move(script)) {}
+
+  bool Open(int, int) override { return true; }
+  void Close() override {}
+
+  void Tick() override {
+    now_ += kPollUs;
+    while (next_ < script_.Events.size() && script_.Events[next_].TimeUs <= now_) Apply(script_.Events[next_++]);
+    if (now_ > script_.EndUs + kGraceUs) {
+      std::fprintf(stderr, "input script ended\n");
+      ProcessExit(124);
+    }
+  }
+
+  int64_t Microseconds() override { return now_; }
+
+ private:
+  void Apply(const ScriptEvent& e) {
+    switch (e.What) {
+      case ScriptEvent::Move: MouseDriverSetPosition(e.A, e.B); break;
+      case ScriptEvent::Press: MouseDriverSetButtons(static_cast<uint16_t>(e.A)); break;
+      case ScriptEvent::Release: MouseDriverSetButtons(0); break;
+      case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
+      case ScriptEvent::Snap:
+      case ScriptEvent::SnapCursor: {
+        std::string path = e.File;
+        if (!path.empty() && path[0] != '/') path = Host.StartDirectory + "/" + path;
+        if (!WriteSnapshot(path, e.What == ScriptEvent::SnapCursor))
+          std::fprintf(stderr, "quilmara: cannot write the snapshot %s\n", e.File.c_str());
+        break;
+      }
+    }
+  }
+
+  Script script_;
+  size_t next_ = 0;
+  int64_t now_ = 0;
+};
+
+}  // namespace
+
+DisplayBackend* NewHeadlessBackend(std::string_view text, std::string* error) {
+  Script script;
+  std::string why;
+  if (!ParseScript(text, script, why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return new HeadlessBackend(std::move(script));
+}

@@ -1,0 +1,220 @@
+// The window backend: an SDL2 window that shows the screen at an integer
+// scale, sharp and centred, with the mouse pointer drawn over it; the real
+// mouse and keyboard feed the mouse driver and the DOS keyboard buffer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+#include "platform/snapshot.h"
+
+namespace {
+
+// After input, polls run without pause for this long before they may wait.
+constexpr uint64_t kBusyAfterInputUs = 2000;
+// The longest wait of an idle poll; an event ends the wait at once.
+constexpr int kIdleWaitMs = 5;
+
+const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+class WindowBackend : public DisplayBackend {
+ public:
+  WindowBackend() { start_ = SDL_GetPerformanceCounter(); }
+  ~WindowBackend() override { Close(); }
+
+  bool Open(int width, int height) override {
+    Close();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only a display a user can see: SDL's off-screen drivers are no window.
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    int scale = Host.Scale;
+    if (scale == 0) {
+      SDL_Rect usable;
+      scale = 1;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = std::clamp(std::min(usable.w / width, (usable.h - 48) / height), 1, 8);
+    }
+    window_ = SDL_CreateWindow("Quilmara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                               height * scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      SDL_RenderSetLogicalSize(renderer_, width, height);
+      SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!renderer_ || !texture_) {
+      Close();
+      return false;
+    }
+    width_ = width;
+    height_ = height;
+    rgb_.assign(static_cast<size_t>(width) * height, 0);
+    SDL_DisplayMode mode;
+    refreshUs_ = 1000000 / 60;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshUs_ = 1000000 / mode.refresh_rate;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    SDL_WarpMouseInWindow(window_, MouseDriver.X * scale, MouseDriver.Y * scale);
+    presented_ = ~0ull;
+    return true;
+  }
+
+  void Close() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) {
+      SDL_DestroyWindow(window_);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    pending_.clear();
+  }
+
+  void Tick() override {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) pending_.push_back(e);
+    bool input = false;
+    // Events are taken in order, but never two button changes in one poll:
+    // a press and a release that came together reach the program as two polls.
+    while (!pending_.empty()) {
+      const SDL_Event& ev = pending_.front();
+      bool buttonEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
+      Handle(ev);
+      pending_.pop_front();
+      input = true;
+      if (buttonEvent) break;
+    }
+    int64_t now = Microseconds();
+    if (input) lastInput_ = now;
+    uint64_t changes = Graph.Changes + MouseDriver.Changes;
+    bool dirty = changes != presented_;
+    if (dirty && now - lastPresent_ >= refreshUs_) {
+      Present();
+      presented_ = changes;
+      lastPresent_ = now;
+      dirty = false;
+    }
+    if (!input && pending_.empty() && now - lastInput_ > static_cast<int64_t>(kBusyAfterInputUs)) {
+      int wait = kIdleWaitMs;
+      if (dirty) wait = static_cast<int>(std::max<int64_t>(0, (lastPresent_ + refreshUs_ - now) / 1000));
+      if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+    }
+  }
+
+  int64_t Microseconds() override {
+    return static_cast<int64_t>((SDL_GetPerformanceCounter() - start_) * 1000000 / SDL_GetPerformanceFrequency());
+  }
+
+ private:
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: HostRequestClose(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) HostRequestClose();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          presented_ = ~0ull;
+        break;
+      case SDL_MOUSEMOTION: MouseDriverSetPosition(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.button.button == SDL_BUTTON_LEFT) left_ = down;
+        if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
+        if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
+        MouseDriverSetPosition(e.button.x, e.button.y);
+        MouseDriverSetButtons(static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0)));
+        break;
+      }
+      case SDL_KEYDOWN: Key(e.key.keysym); break;
+      case SDL_TEXTINPUT: {
+        if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
+        for (const char* p = e.text.text; *p; ++p) {
+          auto c = static_cast<unsigned char>(*p);
+          if (c >= 32 && c < 127) KeyboardPush(c, 0);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // Keys that are not plain text, in the codes of DOS console input.
+  void Key(const SDL_Keysym& k) {
+    bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_LALT, shift = k.mod & KMOD_SHIFT;
+    SDL_Keycode s = k.sym;
+    if (s >= SDLK_a && s <= SDLK_z && (ctrl || alt)) {
+      if (ctrl && !alt) KeyboardPush(static_cast<uint8_t>(s - SDLK_a + 1), 0);
+      else if (alt && !ctrl) KeyboardPush(0, kLetterScan[s - SDLK_a]);
+      return;
+    }
+    if (s >= SDLK_F1 && s <= SDLK_F10) {
+      KeyboardPush(0, static_cast<uint8_t>(59 + (s - SDLK_F1)));
+      return;
+    }
+    switch (s) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: KeyboardPush(13, 28); break;
+      case SDLK_ESCAPE: KeyboardPush(27, 1); break;
+      case SDLK_BACKSPACE: KeyboardPush(8, 14); break;
+      case SDLK_TAB: shift ? KeyboardPush(0, 15) : KeyboardPush(9, 15); break;
+      case SDLK_UP: KeyboardPush(0, 72); break;
+      case SDLK_DOWN: KeyboardPush(0, 80); break;
+      case SDLK_LEFT: KeyboardPush(0, 75); break;
+      case SDLK_RIGHT: KeyboardPush(0, 77); break;
+      case SDLK_HOME: KeyboardPush(0, 71); break;
+      case SDLK_END: KeyboardPush(0, 79); break;
+      case SDLK_PAGEUP: KeyboardPush(0, 73); break;
+      case SDLK_PAGEDOWN: KeyboardPush(0, 81); break;
+      case SDLK_INSERT: KeyboardPush(0, 82); break;
+      case SDLK_DELETE: KeyboardPush(0, 83); break;
+      default: break;
+    }
+  }
+
+  void Present() {
+    std::vector<uint8_t> px = ComposeScreen(true);
+    auto pal = ScreenPalette();
+    uint32_t argb[16];
+    for (int i = 0; i < 16; ++i) argb[i] = 0xFF000000u | (pal[i][0] << 16) | (pal[i][1] << 8) | pal[i][2];
+    size_t n = std::min(px.size(), rgb_.size());
+    for (size_t i = 0; i < n; ++i) rgb_[i] = argb[px[i] & 15];
+    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint32_t> rgb_;
+  std::deque<SDL_Event> pending_;
+  uint64_t start_ = 0;
+  uint64_t presented_ = ~0ull;
+  int64_t lastPresent_ = -1000000;
+  int64_t lastInput_ = 0;
+  int64_t refreshUs_ = 16666;
+  bool left_ = false, right_ = false, middle_ = false;
+};
+
+}  // namespace
+
+DisplayBackend* NewWindowBackend() { return new WindowBackend(); }

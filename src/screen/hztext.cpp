@@ -1,0 +1,93 @@
+// The HZK16 font file and mixed text drawing. Each glyph is read from the
+// open font file when it is drawn, one seek and one record per glyph; each
+// half-row is one patterned line of the graphics library.
+#include "screen/hztext.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+
+FontModuleState Font;
+
+void OpenFont(std::string_view name) {
+  int16_t h = -1;
+  uint16_t err = DosOpen(name, DosReadOnly, h);
+  if (err != DosOk) RunError(err);
+  int32_t size = 0, pos = 0;
+  err = DosSeek(h, 0, DosSeekEnd, size);
+  if (err == DosOk) err = DosSeek(h, 0, DosSeekStart, pos);
+  if (err != DosOk) RunError(err);
+  Font.Handle = h;
+  Font.IsOpen = true;
+  Font.Records = size / 32;
+}
+
+void CloseFont() {
+  if (!Font.IsOpen) return;
+  Font.IsOpen = false;
+  uint16_t err = DosClose(Font.Handle);
+  Font.Handle = -1;
+  if (err != DosOk) RunError(err);
+}
+
+void DrawHzGlyph(int16_t x, int16_t y, int32_t n, uint16_t colour) {
+  if (!Font.IsOpen || n < 1 || n > Font.Records) return;  // a code the font file does not hold
+  int32_t pos = 0;
+  uint16_t err = DosSeek(Font.Handle, (n - 1) * 32, DosSeekStart, pos);
+  if (err != DosOk) RunError(err);
+  uint8_t rows[32];
+  uint16_t got = 0;
+  err = DosRead(Font.Handle, rows, 32, got);
+  if (err != DosOk) RunError(err);
+  if (got != 32) RunError(100);
+  uint16_t saved = GetColor();
+  SetColor(colour);
+  for (int r = 0; r < 16; ++r) {
+    int16_t row = static_cast<int16_t>(y + r);
+    SetLineStyle(UserBitLn, rows[2 * r], NormWidth);
+    Line(static_cast<int16_t>(x + 8), row, x, row);
+    SetLineStyle(UserBitLn, rows[2 * r + 1], NormWidth);
+    Line(static_cast<int16_t>(x + 16), row, static_cast<int16_t>(x + 9), row);
+  }
+  SetColor(saved);
+}
+
+void DrawHzPairs(int16_t x, int16_t y, std::string_view text, uint16_t colour) {
+  for (size_t k = 0; k + 1 < text.size(); k += 2) {
+    auto b1 = static_cast<int16_t>(static_cast<uint8_t>(text[k]));
+    auto b2 = static_cast<int16_t>(static_cast<uint8_t>(text[k + 1]));
+    auto n = static_cast<int16_t>((b1 - 161) * 94 + (b2 - 161) + 1);
+    // Bytes outside 0xA1 ... 0xFE name no glyph of the font; nothing is drawn for them.
+    if (b1 >= 0xA1 && b1 <= 0xFE && b2 >= 0xA1 && b2 <= 0xFE) DrawHzGlyph(x, y, int32_t{n}, colour);
+    x = static_cast<int16_t>(x + 16);
+  }
+}
+
+void DrawHzText(int16_t x, int16_t y, std::string_view text, uint16_t colour) {
+  LineSettingsType line;
+  GetLineSettings(line);
+  uint16_t saved = GetColor();
+  SetColor(colour);
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  MoveTo(x, y);
+  size_t i = 0;
+  while (i < text.size()) {
+    auto b = static_cast<uint8_t>(text[i]);
+    if (InRange(b, 127, 225)) {
+      // A first byte without its second byte at the end of the text draws nothing.
+      if (i + 1 < text.size()) DrawHzPairs(GetX(), GetY(), text.substr(i, 2), colour);
+      i += 2;
+      MoveTo(static_cast<int16_t>(GetX() + 16), GetY());
+    } else {
+      OutTextXY(GetX(), static_cast<int16_t>(y + 5), std::string(1, static_cast<char>(b)));
+      i += 1;
+      MoveTo(static_cast<int16_t>(GetX() + 10), GetY());
+    }
+  }
+  SetColor(saved);
+  SetLineStyle(line.LineStyle, 0, line.Thickness);
+}
+
+bool InRange(uint16_t value, uint16_t low, uint16_t high) { return low < value && value < high; }

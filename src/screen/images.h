@@ -1,0 +1,40 @@
+// Screen image buffers: rectangles captured into heap blocks and put back,
+// the three-strip capture of large areas, and area clearing.
+#pragma once
+
+#include <cstdint>
+
+// One captured rectangle: the graphics library's image and its byte size.
+struct SavedImage {
+  void* Image = nullptr;
+  uint16_t Size = 0;
+};
+
+// A rectangle captured as three vertical strips; strip i starts
+// StripWidth * i pixels right of the left edge.
+struct TripleImage {
+  void* Strip[3] = {nullptr, nullptr, nullptr};
+  uint16_t StripSize[3] = {0, 0, 0};
+  uint16_t StripWidth = 0;
+};
+
+// A heap block for a screen image; a block the heap cannot give ends the
+// program with run-time error 203.
+void* GetImageMem(uint32_t size);
+
+// Captures (X1, Y1)-(X2, Y2) into a new buffer; with Erase the rectangle is
+// then blanked to colour 0. The caller owns the buffer and frees it once.
+SavedImage CaptureImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool erase);
+// Frees a captured image with its size.
+void FreeImage(SavedImage& image);
+
+// Captures a rectangle as three strips; the screen is not changed.
+TripleImage CaptureTriple(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Puts the strips back with their top-left corner at (X, Y); they stay allocated.
+void PutTriple(int16_t x, int16_t y, const TripleImage& t);
+// Frees the three strips; the pointers keep their old values.
+void FreeTriple(TripleImage& t);
+
+// Sets every pixel of the rectangle to colour 0, in pieces of at most 200
+// columns and a last piece of the rest.
+void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

@@ -1,0 +1,4 @@
+// The Edit menu (no commands yet).
+#include "tools/editmenu.h"
+
+void EditMenu() {}

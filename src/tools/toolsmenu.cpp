@@ -1,0 +1,5 @@
+// The Tools and View menus (no commands yet).
+#include "tools/toolsmenu.h"
+
+void ToolsMenu() {}
+void ViewMenu() {}

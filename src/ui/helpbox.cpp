@@ -1,0 +1,4 @@
+// The help box (not yet drawn).
+#include "ui/helpbox.h"
+
+void HelpBox() {}

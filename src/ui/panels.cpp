@@ -1,0 +1,141 @@
+// The bevel drawing under every panel, box and button, and PressButton.
+#include "ui/panels.h"
+
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/images.h"
+
+namespace {
+
+void Path3(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy) {
+  MoveTo(ax, ay);
+  LineTo(bx, by);
+  LineTo(cx, cy);
+}
+
+// The bevel drawing under every panel and box: a two-pixel bevel is the ring
+// (X1, Y1)-(X2, Y2) and the ring one pixel inside it. BevelRings draws both
+// rings whole in the current colour; BevelSide then draws one ring's bottom
+// and right sides (or its top and left ones) over them.
+void BevelRings(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  Rectangle(x1, y1, x2, y2);
+  Rectangle(static_cast<int16_t>(x1 + 1), static_cast<int16_t>(y1 + 1), static_cast<int16_t>(x2 - 1),
+            static_cast<int16_t>(y2 - 1));
+}
+
+void BevelSide(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int inset, bool topLeft) {
+  auto l = static_cast<int16_t>(x1 + inset), t = static_cast<int16_t>(y1 + inset);
+  auto r = static_cast<int16_t>(x2 - inset), b = static_cast<int16_t>(y2 - inset);
+  if (topLeft) Path3(l, b, l, t, r, t);
+  else Path3(l, b, r, b, r, t);
+}
+
+struct SavedPen {
+  uint16_t Colour;
+  LineSettingsType Line;
+};
+
+SavedPen BeginPen() {
+  SavedPen p{GetColor(), {}};
+  GetLineSettings(p.Line);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  return p;
+}
+
+void EndPen(const SavedPen& p) {
+  SetColor(p.Colour);
+  SetLineStyle(p.Line.LineStyle, 0, p.Line.Thickness);
+}
+
+}  // namespace
+
+void DrawPanel(int16_t x, int16_t y, int16_t width, int16_t height, int16_t margin, bool sunken, bool framed) {
+  SavedPen pen = BeginPen();
+  const auto r = static_cast<int16_t>(x + width), b = static_cast<int16_t>(y + height);
+  const auto ol = static_cast<int16_t>(x - margin), ot = static_cast<int16_t>(y - margin);
+  const auto orr = static_cast<int16_t>(r + margin), ob = static_cast<int16_t>(b + margin);
+  SetColor(7);
+  SetFillStyle(SolidFill, 7);
+  if (framed) Bar(ol, ot, orr, ob);
+  else Bar(x, y, r, b);
+  SetColor(15);
+  if (framed) BevelRings(ol, ot, orr, ob);
+  BevelRings(x, y, r, b);
+  SetColor(8);
+  if (framed) {
+    BevelSide(ol, ot, orr, ob, 0, false);
+    BevelSide(ol, ot, orr, ob, 1, false);
+  }
+  BevelSide(x, y, r, b, 0, sunken);
+  BevelSide(x, y, r, b, 1, sunken);
+  SetColor(0);
+  Rectangle(static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1), static_cast<int16_t>(r + 1),
+            static_cast<int16_t>(b + 1));
+  EndPen(pen);
+}
+
+void DrawPanelRow(int16_t vertical, int16_t x, int16_t y, int16_t width, int16_t height, int16_t gap, int16_t count,
+                  bool sunken) {
+  for (int i = 0; i < count; ++i) {
+    if (vertical == 0) DrawPanel(static_cast<int16_t>(x + i * (width + gap)), y, width, height, 0, sunken, false);
+    else DrawPanel(x, static_cast<int16_t>(y + i * (height + gap)), width, height, 0, sunken, false);
+  }
+}
+
+void DrawFramedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t margin, bool clearInside) {
+  DrawPanel(x1, y1, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1), margin, true, true);
+  if (clearInside)
+    ClearArea(static_cast<int16_t>(x1 + 2), static_cast<int16_t>(y1 + 2), static_cast<int16_t>(x2 - 2),
+              static_cast<int16_t>(y2 - 2));
+}
+
+void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillColour, bool sunken) {
+  SavedPen pen = BeginPen();
+  SetFillStyle(SolidFill, static_cast<uint16_t>(fillColour));
+  Bar(x1, y1, x2, y2);
+  const auto l = static_cast<int16_t>(x1 - 1), t = static_cast<int16_t>(y1 - 1);
+  const auto r = static_cast<int16_t>(x2 + 1), b = static_cast<int16_t>(y2 + 1);
+  SetColor(sunken ? 8 : 15);
+  BevelRings(l, t, r, b);
+  SetColor(sunken ? 15 : 8);
+  BevelSide(l, t, r, b, 1, false);
+  BevelSide(l, t, r, b, 0, false);
+  EndPen(pen);
+}
+
+void PressButton(int16_t mode, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (mode == 0) {
+    HideMouse();
+    SavedImage a = CaptureImage(static_cast<int16_t>(x1 - 2), static_cast<int16_t>(y1 - 2),
+                                static_cast<int16_t>(x2 + 2), static_cast<int16_t>(y2 + 2), false);
+    SavedImage b = CaptureImage(static_cast<int16_t>(x1 + 3), static_cast<int16_t>(y1 + 3),
+                                static_cast<int16_t>(x2 - 3), static_cast<int16_t>(y2 - 3), false);
+    DrawBevelBox(x1, y1, x2, y2, 7, true);
+    if (b.Image) PutImage(static_cast<int16_t>(x1 + 3), static_cast<int16_t>(y1 + 3), b.Image, NormalPut);
+    ShowMouse();
+    for (;;) {
+      if (!AnyButtonDown()) break;
+      if (!PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2)) break;
+      PollMouse();
+    }
+    HideMouse();
+    if (a.Image) PutImage(static_cast<int16_t>(x1 - 2), static_cast<int16_t>(y1 - 2), a.Image, NormalPut);
+    ShowMouse();
+    FreeImage(b);
+    FreeImage(a);
+    return;
+  }
+  HideMouse();
+  SavedImage a = CaptureImage(x1, y1, x2, y2, true);
+  do {
+    if (a.Image) PutImage(x1, y1, a.Image, NormalPut);
+    ShowMouse();
+    HideMouse();
+    Bar(x1, y1, x2, y2);
+  } while (AnyButtonDown() && PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2));
+  HideMouse();
+  if (a.Image) PutImage(x1, y1, a.Image, NormalPut);
+  ShowMouse();
+  FreeImage(a);
+}
