@@ -91,7 +91,7 @@ void FarewellScreen() {
   }
 }
 
-void RunProgram() {
+void StartUp() {
   App = AppGlobals{};
   MouseState = MouseModuleState{};
   Font = FontModuleState{};
@@ -150,10 +150,9 @@ void RunProgram() {
   App.QuitRequested = false;
   App.WorkFileName = "*.GSG";
   App.TypedFileName = "*.GSG";
+}
 
-  MainLoop();
-
-  // Shut-down.
+void ShutDown() {
   if (App.StoreSlot1Full) FreeTriple(App.StoreSlot1);
   if (App.StoreSlot2Full) FreeTriple(App.StoreSlot2);
   App.StoreSlot1Full = App.StoreSlot2Full = false;
@@ -165,6 +164,12 @@ void RunProgram() {
   CloseGraph();
   WriteSettings();
   ProcessExit(0);
+}
+
+void RunProgram() {
+  StartUp();
+  MainLoop();
+  ShutDown();
 }
 
 void QuilmaraMain(int argc, char** argv) {

@@ -8,9 +8,12 @@
 // the process ends with the exit code of its end.
 [[noreturn]] void QuilmaraMain(int argc, char** argv);
 
-// The steps of the program after the platform has started (so tests can run
-// them on a headless platform of their own).
+// The steps of the program after the platform has started, in three parts
+// that tests can also run on a headless platform of their own: start-up up to
+// the starting values of the main loop, and shut-down after it.
 [[noreturn]] void RunProgram();
+void StartUp();
+[[noreturn]] void ShutDown();
 
 // Enters graphics mode and accepts an EGA, VGA or Hercules adapter; any
 // other case ends the program with its console message.

@@ -40,6 +40,7 @@ class HeadlessBackend : public DisplayBackend {
       case ScriptEvent::Press: MouseDriverSetButtons(static_cast<uint16_t>(e.A)); break;
       case ScriptEvent::Release: MouseDriverSetButtons(0); break;
       case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
+      case ScriptEvent::Close: HostRequestClose(); break;
       case ScriptEvent::Snap:
       case ScriptEvent::SnapCursor: {
         std::string path = e.File;

@@ -184,6 +184,9 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
     } else if (cmd == "snap" || cmd == "snapcursor") {
       if (w.size() != 2) return fail(std::string(cmd) + " needs a file");
       add(cmd == "snap" ? ScriptEvent::Snap : ScriptEvent::SnapCursor, 0, 0, std::string(w[1]));
+    } else if (cmd == "close") {
+      if (w.size() != 1) return fail("close takes nothing");
+      add(ScriptEvent::Close);
     } else if (cmd == "end") {
       break;
     } else {

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Move, Press, Release, Key, Snap, SnapCursor };
+  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Close };
   int64_t TimeUs = 0;  // when it takes effect: the first poll at or after this time
   Kind What = Move;
   int A = 0;           // x, the buttons, or the key's character code

@@ -1,0 +1,192 @@
+// Test support.
+#include "support.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/graph.h"
+#include "platform/host.h"
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "quilmara-test-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  Path = mkdtemp(buf.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(Path, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool Exists(const std::string& path) { return fs::exists(path); }
+
+void CopyRuntimeFiles(const std::string& dir) {
+  fs::copy_file(QUILMARA_HZK16, dir + "/hzk16", fs::copy_options::overwrite_existing);
+  fs::copy_file(QUILMARA_DRIVER, dir + "/egavga.bgi", fs::copy_options::overwrite_existing);
+}
+
+void StartHeadless(const std::string& script, const std::string& dir, const char* adapter) {
+  std::string error;
+  if (!PlatformStartHeadless(script, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::abort();
+  }
+  Host.Drives[2] = dir;
+  Host.StartDirectory = dir;
+  if (adapter) {
+    std::string a = adapter;
+    Host.AdapterDriver = a == "ega" ? EGA : a == "herc" ? HercMono : a == "cga" ? CGA : VGA;
+  }
+}
+
+void StartHeadlessGraphics(const std::string& script, const std::string& dir, const char* adapter) {
+  StartHeadless(script, dir, adapter);
+  CopyRuntimeFiles(dir);
+  int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  if (GraphResult() != grOk) std::abort();
+}
+
+RunResult RunQuilmara(const RunOptions& o) {
+  RunResult r;
+  r.Folder = std::make_shared<TempDir>();
+  r.Dir = r.Folder->Path;
+  if (o.RuntimeFiles) CopyRuntimeFiles(r.Dir);
+  for (const auto& [name, bytes] : o.Files) WriteFile(r.Dir + "/" + name, bytes);
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    size_t eq = kv.find('=');
+    std::string k = kv.substr(0, eq);
+    if (k == "DISPLAY" || k == "WAYLAND_DISPLAY" || k.rfind("QUILMARA_", 0) == 0) continue;
+    env[k] = kv.substr(eq + 1);
+  }
+  env["QUILMARA_DISPLAY"] = "headless";
+  if (!o.NoScript) {
+    WriteFile(r.Dir + "/input.txt", o.Script);
+    env["QUILMARA_SCRIPT"] = "input.txt";
+  }
+  for (const auto& [k, v] : o.Env) env[k] = v;
+  std::vector<std::string> envStrings;
+  for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(r.Dir.c_str()) != 0) _exit(126);
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    std::vector<char*> argv{const_cast<char*>(QUILMARA_EXE)};
+    for (const auto& a : o.Args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    execve(QUILMARA_EXE, argv.data(), envp.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o.TimeoutSeconds);
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    if (left <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(fds, 2, left) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buf[4096];
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? r.Out : r.Err).append(buf, static_cast<size_t>(n));
+      }
+    }
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return r;
+}
+
+bool ReadSnapshot(const std::string& path, Snapshot& snap) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  snap.Width = static_cast<int>(png_get_image_width(png, info));
+  snap.Height = static_cast<int>(png_get_image_height(png, info));
+  png_colorp pal = nullptr;
+  int n = 0;
+  png_get_PLTE(png, info, &pal, &n);
+  snap.Palette.clear();
+  for (int i = 0; i < n; ++i) snap.Palette.push_back((pal[i].red << 16) | (pal[i].green << 8) | pal[i].blue);
+  snap.Pixels.assign(static_cast<size_t>(snap.Width) * snap.Height, 0);
+  for (int y = 0; y < snap.Height; ++y) png_read_row(png, &snap.Pixels[static_cast<size_t>(y) * snap.Width], nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+int Px(int x, int y) { return GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+
+int CountValue(int x1, int y1, int x2, int y2, int v) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += Px(x, y) == v;
+  return n;
+}

@@ -1,0 +1,66 @@
+// Test support: temporary folders, headless platforms in the test process,
+// runs of the real program with a script, and snapshot reading.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A fresh temporary folder, removed with everything in it at the end.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string Path;
+  std::string operator/(const std::string& name) const { return Path + "/" + name; }
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+// Copies the built run-time files "hzk16" and "egavga.bgi" into a folder.
+void CopyRuntimeFiles(const std::string& dir);
+
+// A headless platform in this process playing Script, with drive C: at Dir.
+// With graphics, graphics mode is entered on the adapter ("vga", "ega", ...).
+void StartHeadless(const std::string& script, const std::string& dir, const char* adapter = nullptr);
+// The same, and graphics mode entered with a cleared screen.
+void StartHeadlessGraphics(const std::string& script, const std::string& dir, const char* adapter = "vga");
+
+// Runs the real program in a new temporary folder.
+struct RunOptions {
+  std::string Script;                        // the input script; none when empty and NoScript
+  bool NoScript = false;
+  bool RuntimeFiles = true;                  // copy hzk16 and egavga.bgi into the folder
+  std::map<std::string, std::string> Files;  // more files to put there
+  std::map<std::string, std::string> Env;    // more settings
+  std::vector<std::string> Args;
+  int TimeoutSeconds = 120;
+};
+struct RunResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+  std::string Dir;                           // the folder, kept until the result goes
+  std::shared_ptr<TempDir> Folder;
+  std::string operator/(const std::string& name) const { return Dir + "/" + name; }
+};
+RunResult RunQuilmara(const RunOptions& options);
+
+// A snapshot read back: pixel values and the palette.
+struct Snapshot {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Pixels;
+  std::vector<uint32_t> Palette;  // 0xRRGGBB
+  int At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
+bool ReadSnapshot(const std::string& path, Snapshot& snap);
+
+// The pixel value at (x, y) of the in-process screen.
+int Px(int x, int y);
+// Counts the pixels of value v in the rectangle (x1, y1)-(x2, y2) of the in-process screen.
+int CountValue(int x1, int y1, int x2, int y2, int v);
