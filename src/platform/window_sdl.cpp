@@ -17,10 +17,40 @@ namespace {
 // After input, polls run without pause for this long before they may wait.
 constexpr uint64_t kBusyAfterInputUs = 2000;
 // The longest wait of an idle poll; an event ends the wait at once.
-constexpr int kIdleWaitMs = 5;
+constexpr int kIdleWaitMs = 10;
+// A press stays down for at least this long and this many polls before its
+// release is taken, so that even the quickest click reaches the program.
+constexpr int64_t kMinPressUs = 30000;
+constexpr int kMinPressPolls = 3;
 
 const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// What the pointer looks like on the screen: the window is presented again
+// only when this or the picture changed.
+struct PointerLook {
+  bool Visible = false;
+  int X = 0, Y = 0;
+  int16_t HotX = 0, HotY = 0;
+  uint16_t Masks[32] = {};
+  bool operator==(const PointerLook& o) const {
+    if (Visible != o.Visible) return false;
+    if (!Visible) return true;
+    return X == o.X && Y == o.Y && HotX == o.HotX && HotY == o.HotY &&
+           std::equal(std::begin(Masks), std::end(Masks), std::begin(o.Masks));
+  }
+};
+
+PointerLook CurrentLook() {
+  PointerLook l;
+  l.Visible = MouseDriverPointerVisible();
+  l.X = MouseDriver.X;
+  l.Y = MouseDriver.Y;
+  l.HotX = MouseDriver.HotX;
+  l.HotY = MouseDriver.HotY;
+  std::copy(std::begin(MouseDriver.Masks), std::end(MouseDriver.Masks), std::begin(l.Masks));
+  return l;
+}
 
 class WindowBackend : public DisplayBackend {
  public:
@@ -31,6 +61,7 @@ class WindowBackend : public DisplayBackend {
     Close();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only a display a user can see: SDL's off-screen drivers are no window.
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -89,29 +120,40 @@ class WindowBackend : public DisplayBackend {
     SDL_Event e;
     while (SDL_PollEvent(&e)) pending_.push_back(e);
     bool input = false;
-    // Events are taken in order, but never two button changes in one poll:
-    // a press and a release that came together reach the program as two polls.
+    int64_t now = Microseconds();
+    ++pollsSinceButton_;
+    // Events are taken in order, but never two button changes in one poll,
+    // and a release only once the press has been seen long enough.
     while (!pending_.empty()) {
       const SDL_Event& ev = pending_.front();
       bool buttonEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
+      if (ev.type == SDL_MOUSEBUTTONUP &&
+          (now - lastButtonUs_ < kMinPressUs || pollsSinceButton_ < kMinPressPolls))
+        break;
       Handle(ev);
       pending_.pop_front();
       input = true;
-      if (buttonEvent) break;
+      if (buttonEvent) {
+        lastButtonUs_ = now;
+        pollsSinceButton_ = 0;
+        break;
+      }
     }
-    int64_t now = Microseconds();
     if (input) lastInput_ = now;
-    uint64_t changes = Graph.Changes + MouseDriver.Changes;
-    bool dirty = changes != presented_;
+    PointerLook look = CurrentLook();
+    bool dirty = Graph.Changes != presented_ || !(look == presentedLook_);
     if (dirty && now - lastPresent_ >= refreshUs_) {
       Present();
-      presented_ = changes;
+      presented_ = Graph.Changes;
+      presentedLook_ = look;
       lastPresent_ = now;
       dirty = false;
     }
-    if (!input && pending_.empty() && now - lastInput_ > static_cast<int64_t>(kBusyAfterInputUs)) {
-      int wait = kIdleWaitMs;
-      if (dirty) wait = static_cast<int>(std::max<int64_t>(0, (lastPresent_ + refreshUs_ - now) / 1000));
+    if (!input && now - lastInput_ > static_cast<int64_t>(kBusyAfterInputUs)) {
+      int64_t waitUs = kIdleWaitMs * 1000;
+      if (dirty) waitUs = std::min(waitUs, lastPresent_ + refreshUs_ - now);
+      if (!pending_.empty()) waitUs = std::min(waitUs, lastButtonUs_ + kMinPressUs - now);
+      int wait = static_cast<int>(waitUs / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }
   }
@@ -209,8 +251,11 @@ class WindowBackend : public DisplayBackend {
   std::deque<SDL_Event> pending_;
   uint64_t start_ = 0;
   uint64_t presented_ = ~0ull;
+  PointerLook presentedLook_;
   int64_t lastPresent_ = -1000000;
   int64_t lastInput_ = 0;
+  int64_t lastButtonUs_ = 0;
+  int pollsSinceButton_ = 0;
   int64_t refreshUs_ = 16666;
   bool left_ = false, right_ = false, middle_ = false;
 };
