@@ -193,7 +193,7 @@ void MainLoop() {
   while (!App.QuitRequested) {
     if (WindowCloseRequested()) {
       ClearWindowCloseRequest();
-      App.QuitRequested = true;
+      AskExit();
       continue;
     }
     PollMouse();

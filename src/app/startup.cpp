@@ -23,6 +23,18 @@ namespace {
 const char kSettingsFile[] = "quilmara.dat";
 const char kMarker[] = "larkspen";
 
+// Where the settings file was looked for at start-up: it is written there
+// again at the end, whatever directory the user has changed to meanwhile.
+std::string settingsPath = kSettingsFile;
+
+std::string StartDirectoryFile(const char* name) {
+  std::string dir;
+  if (DosGetCurrentDir(0, dir) != DosOk) return name;
+  std::string path = std::string(1, static_cast<char>('A' + DosGetDrive())) + ":\\" + dir;
+  if (!dir.empty()) path += "\\";
+  return path + name;
+}
+
 }  // namespace
 
 void StartGraphics(std::string_view driverPath) {
@@ -62,7 +74,7 @@ bool ReadSettings() {
 
 void WriteSettings() {
   int16_t h = -1;
-  if (DosCreate(kSettingsFile, h) != DosOk) return;
+  if (DosCreate(settingsPath, h) != DosOk) return;
   std::string text = std::string(kMarker) + "\r\n" + App.PictureName + "\r\n";
   uint16_t written = 0;
   DosWrite(h, text.data(), static_cast<uint16_t>(text.size()), written);
@@ -123,6 +135,7 @@ void StartUp() {
     ProcessExit(0);
   }
   App.SkipDiscFill = ProgramArgument(1) == "/s";
+  settingsPath = StartDirectoryFile(kSettingsFile);
   if (!ReadSettings()) ChoiceBox(Text::Statement, Text::Ok, "", Text::Welcome1, Text::Welcome2);
   DrawMainWindow();
 

@@ -53,6 +53,7 @@ const char* const Welcome2 = "   〈QUILMARA〉画板！";
 const char* const DetailsLine1 = " 欲知详情，请查看磁盘上的";
 const char* const DetailsLine2 = "‘ｒｅａｄｍｅ．ｅｘｅ’文件";
 const char* const SaveFailed = "   文件存盘失败！";
+const char* const DeleteFailed = "   文件删除失败！";
 
 const char* const FileNameCaption = "文 件 名";
 const char* const PathCaption = "路 径 名";

@@ -56,6 +56,7 @@ extern const char* const Welcome2;
 extern const char* const DetailsLine1;
 extern const char* const DetailsLine2;
 extern const char* const SaveFailed;
+extern const char* const DeleteFailed;
 
 // Dialog captions.
 extern const char* const FileNameCaption;

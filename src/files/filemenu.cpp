@@ -1,4 +1,216 @@
-// The File menu (no commands yet).
+// The File menu's commands: open, new, path, save, save as, delete and exit.
 #include "files/filemenu.h"
 
-void FileMenu() {}
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/texts.h"
+#include "files/gsg.h"
+#include "files/path.h"
+#include "input/mouse.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "screen/hztext.h"
+#include "screen/images.h"
+#include "ui/boxes.h"
+#include "ui/inputbox.h"
+#include "ui/menus.h"
+
+namespace {
+
+int16_t S(int v) { return static_cast<int16_t>(v); }
+
+void ClearCanvasInside() {
+  const Rect16& c = App.CanvasRect;
+  ClearArea(S(c.X1 + 1), S(c.Y1 + 1), S(c.X2 - 1), S(c.Y2 - 1));
+}
+
+// Asks for a file name starting from Prompt and leaves the name to work on
+// in WorkFileName: a wildcard answer opens the file list.
+void GetFileName(std::string& prompt) {
+  InputFileName(prompt, ".gsg");
+  App.WorkFileName = IsWildcard(prompt) ? PickFile(prompt) : Str255(prompt);
+}
+
+// Stores the picture on the screen under Name; false when the save failed.
+// In the window the status text shows in the name field and a box reports
+// the end; in full-screen mode only a failure is reported.
+bool StorePicture(const std::string& name) {
+  const Rect16& c = App.CanvasRect;
+  bool ok;
+  if (App.FullScreenMode) {
+    ok = SaveGsg(S(c.X1 + 1), S(c.Y1 + 1), c.X2, S(c.Y2 - 50), name);
+  } else {
+    DrawHzText(250, 65, Text::Saving, 4);
+    ok = SaveGsg(S(c.X1 + 1), S(c.Y1 + 1), c.X2, c.Y2, name);
+    SetFillStyle(SolidFill, 7);
+    Bar(250, 62, 425, 82);
+    if (ok) MessageBox(Text::Notice, Text::FileSaved);
+  }
+  if (!ok) MessageBox(Text::Warning, Text::SaveFailed);
+  return ok;
+}
+
+// Names the picture and stores it; a failed save keeps the old name.
+void NameAndStore(const std::string& name) {
+  const std::string old = App.PictureName;
+  App.PictureName = name;
+  HideMouse();
+  DrawNameField();
+  if (!StorePicture(name)) {
+    App.PictureName = old;
+    HideMouse();
+    DrawNameField();
+  }
+}
+
+void Open() {
+  App.WorkFileName = "*.gsg";
+  GetFileName(App.WorkFileName);
+  const std::string& w = App.WorkFileName;
+  if (FileExists(w)) {
+    const int16_t p = ProbeGsg(w);
+    if (p == 2 && !App.FullScreenMode) {
+      ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
+    } else if (p == 0) {
+      ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
+    } else {
+      HideMouse();
+      App.PictureName = w;
+      DrawNameField();
+      ClearCanvasInside();
+      LoadGsg(S(App.CanvasRect.X1 + 1), S(App.CanvasRect.Y1 + 1), w);
+      ShowMouse();
+    }
+  } else if (!w.empty()) {
+    MessageBox(Text::Warning, Text::FileNotFound);
+  }
+}
+
+void New() {
+  HideMouse();
+  if (App.FullScreenMode) ClearArea(0, 0, GetMaxX(), GetMaxY());
+  else ClearCanvasInside();
+  ShowMouse();
+  App.PictureName = Text::Untitled;
+  DrawNameField();
+}
+
+void Save() {
+  if (App.PictureName == Text::Untitled) {
+    SaveAs();
+    return;
+  }
+  HideMouse();
+  StorePicture(App.PictureName);
+  ShowMouse();
+}
+
+void Delete() {
+  GetFileName(App.TypedFileName);
+  const std::string& w = App.WorkFileName;
+  if (FileExists(w)) {
+    const std::string line2 = Str255(std::string(Text::DeleteNameStart) + NameAndExt(w) + Text::NameEnd);
+    if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile, line2) == 1) {
+      DosDelete(w);
+      uint8_t attr;
+      if (DosGetAttributes(w, attr) != DosOk) MessageBox(Text::Notice, Text::FileDeleted);
+      else MessageBox(Text::Warning, Text::DeleteFailed);
+    }
+  } else if (!w.empty()) {
+    MessageBox(Text::Warning, Text::FileNotFound);
+  }
+}
+
+}  // namespace
+
+bool IsWildcard(std::string_view path) {
+  PathParts p = SplitPath(path);
+  return p.Name == "*" || p.Ext == ".*";
+}
+
+std::string NameAndExt(std::string_view path) {
+  PathParts p = SplitPath(path);
+  return p.Name + p.Ext;
+}
+
+bool CanCreate(std::string_view path) {
+  if (path.empty()) return false;
+  int16_t h = -1;
+  uint8_t attr;
+  if (DosGetAttributes(path, attr) == DosOk) {
+    if (DosOpen(path, DosWriteOnly, h) != DosOk) return false;
+    return DosClose(h) == DosOk;
+  }
+  if (DosCreate(path, h) != DosOk) return false;
+  bool closed = DosClose(h) == DosOk;
+  bool removed = DosDelete(path) == DosOk;
+  return closed && removed;
+}
+
+std::string PickFile(std::string_view mask) {
+  DosSearch search;
+  if (DosFindFirst(mask, AttrAnyFile, search) != DosOk) return "";
+  MenuA.Left = 220;
+  MenuA.Top = 60;
+  MenuA.Width = 165;
+  MenuA.Count = 0;
+  do {
+    MenuA.Items[MenuA.Count++] = search.Name.substr(0, 20);
+  } while (MenuA.Count < 15 && DosFindNext(search) == DosOk);
+  const uint16_t k = ListMenu(MenuA);
+  CloseMenu(MenuA);
+  if (InRange(k, 0, 20)) return MenuA.Items[k - 1];
+  return "";
+}
+
+void ChangeDirectory() {
+  std::string dir;
+  DosGetCurrentDir(0, dir);
+  std::string text = std::string(1, static_cast<char>('A' + DosGetDrive())) + ":\\" + dir;
+  InputBox(Text::PathCaption, text);
+  if (text.empty()) return;
+  bool ok;
+  const bool hasDrive = text.size() >= 2 && text[1] == ':';
+  const auto drive = static_cast<uint8_t>((text[0] & ~0x20) - 'A');
+  if (hasDrive && text.size() == 2) {
+    ok = DosSetDrive(drive) == DosOk;
+  } else {
+    ok = DosChangeDir(text) == DosOk;
+    if (ok && hasDrive) ok = DosSetDrive(drive) == DosOk;
+  }
+  if (!ok) MessageBox(Text::Warning, Text::InvalidPath);
+}
+
+void SaveAs() {
+  GetFileName(App.TypedFileName);
+  const std::string w = App.WorkFileName;
+  if (FileExists(w) && CanCreate(w)) {
+    const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
+    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1) NameAndStore(w);
+  } else if (!FileExists(w) && !w.empty() && CanCreate(w)) {
+    NameAndStore(w);
+  } else {
+    MessageBox(Text::Warning, Text::InvalidFileName);
+  }
+  ShowMouse();
+}
+
+void AskExit() {
+  if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "") == 1) App.QuitRequested = true;
+}
+
+void FileMenu() {
+  SetUpMenu(MenuC, 3, 60, 110, Text::FileMenuItems, 7);
+  const uint16_t c = ListMenu(MenuC);
+  CloseMenu(MenuC);
+  switch (c) {
+    case 1: Open(); break;
+    case 2: New(); break;
+    case 3: ChangeDirectory(); break;
+    case 4: Save(); break;
+    case 5: SaveAs(); break;
+    case 6: Delete(); break;
+    case 7: AskExit(); break;
+    default: break;
+  }
+}

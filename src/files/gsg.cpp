@@ -1,4 +1,141 @@
-// GSG pictures (not yet read).
+// The GSG writer and readers, in chunks of whole rows of at most 4000 bytes.
 #include "files/gsg.h"
 
-bool LoadGsg(int16_t, int16_t, std::string_view) { return false; }
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "files/path.h"
+#include "input/mouse.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+
+namespace {
+
+constexpr uint16_t kChunk = 4000;
+
+// A name for the temporary file of a save, in the directory of Name, that no
+// file there has yet.
+std::string TemporaryName(std::string_view name) {
+  std::string dir = SplitPath(name).Dir;
+  static unsigned serial = 0;
+  for (int tries = 0; tries < 1000; ++tries) {
+    char base[16];
+    std::snprintf(base, sizeof base, "~QM%05X.TMP", (++serial) & 0xFFFFF);
+    std::string candidate = dir + base;
+    uint8_t attr;
+    if (DosGetAttributes(candidate, attr) != DosOk) return candidate;
+  }
+  return dir + "~QM00000.TMP";
+}
+
+bool WriteAll(int16_t h, const uint8_t* data, uint16_t count) {
+  uint16_t written = 0;
+  return DosWrite(h, data, count, written) == DosOk && written == count;
+}
+
+// Reads up to count bytes; got tells how many came.
+bool ReadSome(int16_t h, uint8_t* data, uint16_t count, uint16_t& got) {
+  return DosRead(h, data, count, got) == DosOk;
+}
+
+// The reader shared by LoadGsg and ReadBlockGsg. With Clip, pixels at or
+// beyond the drawing area's right and bottom edges are not drawn.
+bool ReadGsg(int16_t x, int16_t y, std::string_view name, bool clip) {
+  int16_t h = -1;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) {
+    ShowMouse();
+    return false;
+  }
+  uint8_t head[20];
+  uint16_t got = 0;
+  bool ok = ReadSome(h, head, 20, got) && got == 20 && head[0] == 'Q' && head[1] == 'Z';
+  if (ok) {
+    const uint16_t w = static_cast<uint16_t>(head[2] * 256 + head[3]);
+    const uint16_t ht = static_cast<uint16_t>(head[4] * 256 + head[5]);
+    const uint8_t transparent = head[6];
+    HideMouse();
+    if (w > 0) {
+      // Whole rows per chunk; a row wider than a chunk is read on its own.
+      const uint16_t rowsPerChunk = w <= kChunk ? static_cast<uint16_t>(kChunk / w) : 1;
+      std::vector<uint8_t> buf(static_cast<size_t>(rowsPerChunk) * w);
+      const int32_t right = clip ? App.CanvasRect.X2 : INT32_MAX;
+      const int32_t bottom = clip ? App.CanvasRect.Y2 : INT32_MAX;
+      for (uint32_t row = 0; row < ht;) {
+        const uint32_t rows = std::min<uint32_t>(rowsPerChunk, ht - row);
+        const auto want = static_cast<uint16_t>(rows * w);
+        if (!ReadSome(h, buf.data(), want, got)) {
+          ok = false;
+          break;
+        }
+        // Only the bytes the file gave are drawn.
+        for (uint32_t i = 0; i < got; ++i) {
+          const int32_t py = y + static_cast<int32_t>(row + i / w), px = x + static_cast<int32_t>(i % w);
+          if (buf[i] == transparent || px >= right || py >= bottom) continue;
+          PutPixel(static_cast<int16_t>(px), static_cast<int16_t>(py), buf[i]);
+        }
+        if (got < want) break;
+        row += rows;
+      }
+    }
+  }
+  ShowMouse();
+  DosClose(h);
+  return ok;
+}
+
+}  // namespace
+
+bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name) {
+  const std::string temp = TemporaryName(name);
+  int16_t h = -1;
+  if (DosCreate(temp, h) != DosOk) return false;
+  const auto w = static_cast<uint16_t>(x2 - x1 + 1), ht = static_cast<uint16_t>(y2 - y1 + 1);
+  std::array<uint8_t, 20> head{};
+  head[0] = 'Q';
+  head[1] = 'Z';
+  head[2] = static_cast<uint8_t>(w / 256);
+  head[3] = static_cast<uint8_t>(w % 256);
+  head[4] = static_cast<uint8_t>(ht / 256);
+  head[5] = static_cast<uint8_t>(ht % 256);
+  head[6] = static_cast<uint8_t>(GetBkColor() & 0xFF);
+  bool ok = WriteAll(h, head.data(), 20);
+  const uint16_t rowsPerChunk = static_cast<uint16_t>(kChunk / w);
+  std::array<uint8_t, kChunk> buf{};
+  HideMouse();
+  for (int32_t y = y1; ok && y <= y2;) {
+    const int32_t last = std::min<int32_t>(y + rowsPerChunk - 1, y2);
+    uint16_t n = 0;
+    for (int32_t row = y; row <= last; ++row)
+      for (int32_t x = x1; x <= x2; ++x)
+        buf[n++] = static_cast<uint8_t>(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(row)) & 0xFF);
+    ok = WriteAll(h, buf.data(), n);
+    y = last + 1;
+  }
+  ShowMouse();
+  ok = DosClose(h) == DosOk && ok;
+  if (ok) ok = DosReplace(temp, name) == DosOk;
+  if (!ok) DosDelete(temp);
+  return ok;
+}
+
+bool LoadGsg(int16_t x, int16_t y, std::string_view name) { return ReadGsg(x, y, name, false); }
+
+bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name) { return ReadGsg(x, y, name, true); }
+
+int16_t ProbeGsg(std::string_view name) {
+  int16_t h = -1;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) return 0;
+  uint8_t head[10];
+  uint16_t got = 0;
+  bool read = DosRead(h, head, 10, got) == DosOk;
+  DosClose(h);
+  if (!read || got < 6 || head[0] != 'Q' || head[1] != 'Z') return 0;
+  if (head[2] * 256 + head[3] > GsgMaxWidth) return 2;
+  if (head[4] * 256 + head[5] > GsgMaxHeight) return 2;
+  return 1;
+}

@@ -1,9 +1,31 @@
-// GSG pictures: the writer, the two readers and the header test.
+// GSG pictures: a 20-byte header ('Q', 'Z', big-endian width and height, the
+// transparent colour, 13 zero bytes) and one byte per pixel, rows top to
+// bottom. The writer reads the pixels from the screen, the readers draw them.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-// Draws the picture in the file with its top-left pixel at (X, Y); false when
-// the file is not a GSG picture.
+// The largest picture the drawing area of the window takes.
+inline constexpr uint16_t GsgMaxWidth = 597;
+inline constexpr uint16_t GsgMaxHeight = 312;
+
+// Writes the screen rectangle (X1, Y1)-(X2, Y2), corners included, to the
+// file Name. The picture goes to a temporary file beside it first, which
+// replaces Name only once it is complete: a save that fails (false) leaves
+// the old file as it was and no temporary file behind.
+bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name);
+
+// Draws the picture in the file Name with its top-left pixel at (X, Y);
+// pixels of the file's transparent colour are skipped. False, drawing nothing,
+// when the file cannot be opened or read or is not a GSG picture. A file
+// shorter than its header promises draws the pixels it holds.
 bool LoadGsg(int16_t x, int16_t y, std::string_view name);
+
+// The same for a block pasted into the drawing area: pixels at or beyond the
+// drawing area's right and bottom edges are not drawn.
+bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name);
+
+// Looks at the header only: 0 not a GSG file (or unreadable, or shorter than
+// 6 bytes), 1 a picture that fits the drawing area, 2 one too large for it.
+int16_t ProbeGsg(std::string_view name);
