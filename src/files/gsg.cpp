@@ -45,12 +45,7 @@ bool ReadSome(int16_t h, uint8_t* data, uint16_t count, uint16_t& got) {
 
 // The reader shared by LoadGsg and ReadBlockGsg. With Clip, pixels at or
 // beyond the drawing area's right and bottom edges are not drawn.
-bool ReadGsg(int16_t x, int16_t y, std::string_view name, bool clip) {
-  int16_t h = -1;
-  if (DosOpen(name, DosReadOnly, h) != DosOk) {
-    ShowMouse();
-    return false;
-  }
+bool DrawGsgFrom(int16_t h, int16_t x, int16_t y, bool clip) {
   uint8_t head[20];
   uint16_t got = 0;
   bool ok = ReadSome(h, head, 20, got) && got == 20 && head[0] == 'Q' && head[1] == 'Z';
@@ -84,16 +79,22 @@ bool ReadGsg(int16_t x, int16_t y, std::string_view name, bool clip) {
     }
   }
   ShowMouse();
+  return ok;
+}
+
+bool ReadGsg(int16_t x, int16_t y, std::string_view name, bool clip) {
+  int16_t h = -1;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) {
+    ShowMouse();
+    return false;
+  }
+  bool ok = DrawGsgFrom(h, x, y, clip);
   DosClose(h);
   return ok;
 }
 
-}  // namespace
-
-bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name) {
-  const std::string temp = TemporaryName(name);
-  int16_t h = -1;
-  if (DosCreate(temp, h) != DosOk) return false;
+// Writes the header and the pixels of the rectangle to an open file.
+bool WriteGsgTo(int16_t h, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const auto w = static_cast<uint16_t>(x2 - x1 + 1), ht = static_cast<uint16_t>(y2 - y1 + 1);
   std::array<uint8_t, 20> head{};
   head[0] = 'Q';
@@ -117,6 +118,16 @@ bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view na
     y = last + 1;
   }
   ShowMouse();
+  return ok;
+}
+
+}  // namespace
+
+bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name) {
+  const std::string temp = TemporaryName(name);
+  int16_t h = -1;
+  if (DosCreate(temp, h) != DosOk) return false;
+  bool ok = WriteGsgTo(h, x1, y1, x2, y2);
   ok = DosClose(h) == DosOk && ok;
   if (ok) ok = DosReplace(temp, name) == DosOk;
   if (!ok) DosDelete(temp);
@@ -126,6 +137,21 @@ bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view na
 bool LoadGsg(int16_t x, int16_t y, std::string_view name) { return ReadGsg(x, y, name, false); }
 
 bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name) { return ReadGsg(x, y, name, true); }
+
+bool SaveGsgScratch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& handle) {
+  if (DosCreateScratch(handle) != DosOk) return false;
+  if (WriteGsgTo(handle, x1, y1, x2, y2)) return true;
+  DosClose(handle);
+  handle = -1;
+  return false;
+}
+
+bool ReadBlockGsgScratch(int16_t x, int16_t y, int16_t handle) {
+  int32_t pos = 0;
+  bool ok = DosSeek(handle, 0, DosSeekStart, pos) == DosOk && DrawGsgFrom(handle, x, y, true);
+  DosClose(handle);
+  return ok;
+}
 
 int16_t ProbeGsg(std::string_view name) {
   int16_t h = -1;

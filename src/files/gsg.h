@@ -26,6 +26,13 @@ bool LoadGsg(int16_t x, int16_t y, std::string_view name);
 // drawing area's right and bottom edges are not drawn.
 bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name);
 
+// A picture kept for a moment in a scratch file of the program's own (the
+// block move): SaveGsgScratch writes the rectangle into a new scratch file
+// and leaves it open in Handle; ReadBlockGsgScratch draws it like
+// ReadBlockGsg and closes it, which removes it.
+bool SaveGsgScratch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& handle);
+bool ReadBlockGsgScratch(int16_t x, int16_t y, int16_t handle);
+
 // Looks at the header only: 0 not a GSG file (or unreadable, or shorter than
 // 6 bytes), 1 a picture that fits the drawing area, 2 one too large for it.
 int16_t ProbeGsg(std::string_view name);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -365,6 +366,25 @@ uint16_t DosReplace(std::string_view from, std::string_view to) {
   if (b.Exists && stat(b.Host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || HostReadOnly(st)))
     return DosAccessDenied;
   return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosCreateScratch(int16_t& handle) {
+  if (Fault()) return DosAccessDenied;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = tmp && *tmp ? tmp : "/tmp";
+  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (fd < 0) {
+    std::string path = dir + "/quilmara-scratch-XXXXXX";
+    fd = mkstemp(path.data());
+    if (fd >= 0) unlink(path.c_str());
+  }
+  if (fd < 0) return DosAccessDenied;
+  handle = NewHandle(fd);
+  if (handle < 0) {
+    close(fd);
+    return DosTooManyFiles;
+  }
+  return DosOk;
 }
 
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search) {

@@ -84,6 +84,11 @@ uint16_t DosRename(std::string_view from, std::string_view to);
 // Puts the file From in the place of the file To in one step: To is replaced
 // as a whole or not at all.
 uint16_t DosReplace(std::string_view from, std::string_view to);
+// Creates a scratch file of the program's own in the host's temporary
+// directory, open for reading and writing. It has no name any user file or
+// setting could share, and it is gone as soon as it is closed (or the
+// process ends).
+uint16_t DosCreateScratch(int16_t& handle);
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 // The current directory of a drive (0 the current drive, 1 A:, 2 B: ...),

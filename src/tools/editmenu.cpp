@@ -1,4 +1,235 @@
-// The Edit menu (no commands yet).
+// The Edit menu's commands: line type, define, cancel, move, read, delete and
+// save the block, full-screen editing, restoring the window, the first store.
 #include "tools/editmenu.h"
 
-void EditMenu() {}
+#include <string>
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/texts.h"
+#include "files/filemenu.h"
+#include "files/gsg.h"
+#include "files/path.h"
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/images.h"
+#include "ui/boxes.h"
+#include "ui/inputbox.h"
+#include "ui/menus.h"
+
+SavedLineSettingsRec SavedLineSettings;
+
+namespace {
+
+int16_t S(int v) { return static_cast<int16_t>(v); }
+
+const Rect16 WindowCanvas() { return Rect16{21, 86, S(GetMaxX() - 22), S(GetMaxY() - 82)}; }
+
+void LineType() {
+  SetUpMenu(MenuA, 130, 60, 110, Text::LineTypeItems, 5);
+  const uint16_t s = ListMenu(MenuA);
+  CloseMenu(MenuA);
+  SaveLineSettings();
+  if (s >= 1 && s <= 3) SetLineStyle(SavedLineSettings.Style, 0, s);
+  if (s >= 4 && s <= 5) SetLineStyle(static_cast<uint16_t>(s - 4), 0, SavedLineSettings.Thickness);
+}
+
+void DefineBlock() {
+  if (!App.BlockDefined) {
+    App.CurrentTool = 7;
+  } else if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::BlockExists, Text::RedefineBlock) == 1) {
+    CancelBlock();
+    App.CurrentTool = 7;
+  }
+}
+
+// Moves the block with its outline and a ring of one pixel to the place the
+// user clicks with both buttons; the old place is cleared first.
+void MoveBlock() {
+  if (!App.BlockDefined) {
+    MessageBox(Text::Warning, Text::MoveNoBlock);
+    return;
+  }
+  Rect16& b = App.BlockRect;
+  int16_t scratch = -1;
+  if (!SaveGsgScratch(S(b.X1 - 1), S(b.Y1 - 1), S(b.X2 + 1), S(b.Y2 + 1), scratch)) {
+    MessageBox(Text::Warning, Text::SaveFailed);  // the block stays where it is
+    return;
+  }
+  MessageBox(Text::Notice, Text::ClickBothButtons);
+  WaitPlaceClick();
+  const int16_t x = MouseState.X, y = MouseState.Y;
+  HideMouse();
+  ClearArea(b.X1, b.Y1, b.X2, b.Y2);
+  ReadBlockGsgScratch(S(x - 1), S(y - 1), scratch);
+  ShowMouse();
+  b = Rect16{x, y, S(x + (b.X2 - b.X1)), S(y + (b.Y2 - b.Y1))};
+}
+
+void ReadBlock() {
+  InputFileName(App.WorkFileName, ".gsg");
+  if (FileExists(App.WorkFileName)) {
+    MessageBox(Text::Notice, Text::ClickBothButtons);
+    WaitPlaceClick();
+    if (!ReadBlockGsg(MouseState.X, MouseState.Y, App.WorkFileName))
+      ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
+  } else if (!App.WorkFileName.empty()) {
+    MessageBox(Text::Warning, Text::FileNotFound);
+  }
+}
+
+void DeleteBlock() {
+  if (!App.BlockDefined) {
+    MessageBox(Text::Warning, Text::DeleteNoBlock);
+    return;
+  }
+  if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteBlock, "") == 1) {
+    HideMouse();
+    ClearArea(App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
+    App.BlockDefined = false;
+    ShowMouse();
+  }
+}
+
+// Writes the inside of the block, the picture without its outline.
+void SaveInside() {
+  const Rect16& b = App.BlockRect;
+  if (SaveGsg(S(b.X1 + 1), S(b.Y1 + 1), S(b.X2 - 1), S(b.Y2 - 1), App.WorkFileName))
+    MessageBox(Text::Notice, Text::BlockSaved);
+  else
+    MessageBox(Text::Warning, Text::SaveFailed);
+}
+
+void SaveBlock() {
+  // A block whose outline has no pixels inside it has nothing to save.
+  const Rect16& b = App.BlockRect;
+  if (!App.BlockDefined || b.X2 - b.X1 < 2 || b.Y2 - b.Y1 < 2) {
+    MessageBox(Text::Warning, Text::SaveNoBlock);
+    return;
+  }
+  InputFileName(App.WorkFileName, ".gsg");
+  const std::string& w = App.WorkFileName;
+  if (FileExists(w)) {
+    const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
+    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1) SaveInside();
+  } else if (!w.empty()) {
+    HideMouse();
+    if (CanCreate(w)) SaveInside();
+    else MessageBox(Text::Warning, Text::InvalidFileName);
+    ShowMouse();
+  }
+}
+
+void FreeMenuBarImage() {
+  if (!App.MenuBarSaved) return;
+  FreeImage(App.MenuBarImage);
+  App.MenuBarSaved = false;
+}
+
+void FullScreen() {
+  if (App.FullScreenMode) return;
+  HideMouse();
+  App.MenuBarImage = CaptureImage(0, 0, GetMaxX(), 60, false);
+  if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "") == 1) SaveAs();
+  App.CanvasRect = Rect16{0, 2, GetMaxX(), GetMaxY()};
+  HideMouse();
+  ClearDevice();
+  App.FullScreenMode = true;
+  App.MenuBarSaved = true;
+  App.PictureName = Text::Untitled;
+  ChoiceBox(Text::Warning, Text::Ok, "", Text::FullScreenEntered, Text::FullScreenMenuHint);
+  ShowMouse();
+}
+
+void Restore() {
+  if (App.FullScreenMode) {
+    if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeRestore, "") == 1) {
+      SaveAs();
+      App.PictureName = Text::Untitled;
+    }
+    FreeMenuBarImage();
+    App.CanvasRect = WindowCanvas();
+    App.FullScreenMode = false;
+    DrawMainWindow();
+    return;
+  }
+  // In the window the picture is carried across the redraw in the second store.
+  FreeMenuBarImage();
+  App.CanvasRect = WindowCanvas();
+  if (App.StoreSlot2Full) FreeTriple(App.StoreSlot2);
+  else App.StoreSlot2Full = true;
+  const Rect16& c = App.CanvasRect;
+  HideMouse();
+  App.StoreSlot2 = CaptureTriple(c.X1, c.Y1, c.X2, c.Y2);
+  ShowMouse();
+  DrawMainWindow();
+  PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, App.StoreSlot2);
+}
+
+void RecallFirstStore() {
+  if (!App.StoreSlot1Full) return;
+  HideMouse();
+  PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, App.StoreSlot1);
+  ShowMouse();
+}
+
+}  // namespace
+
+void SaveLineSettings() {
+  LineSettingsType l;
+  GetLineSettings(l);
+  SavedLineSettings.Style = l.LineStyle;
+  SavedLineSettings.Thickness = l.Thickness;
+}
+
+void CancelBlock() {
+  App.BlockDefined = false;
+  SaveLineSettings();
+  SetLineStyle(DottedLn, 0, NormWidth);
+  const uint16_t colour = GetColor();
+  SetColor(4);
+  SetWriteMode(XORPut);
+  HideMouse();
+  Rectangle(App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
+  ShowMouse();
+  SetWriteMode(CopyPut);
+  SetLineStyle(SavedLineSettings.Style, 0, SavedLineSettings.Thickness);
+  SetColor(colour);
+}
+
+void WaitPlaceClick() {
+  const Rect16& c = App.CanvasRect;
+  do {
+    PollMouse();
+  } while (!(MouseState.Buttons == 3 && PointInRect(MouseState.X, MouseState.Y, c.X1, c.Y1, c.X2, c.Y2)));
+}
+
+void EditMenu() {
+  SetUpMenu(MenuC, 70, 60, 110, Text::EditMenuItems, 8);
+  const uint16_t c = ListMenu(MenuC);
+  uint16_t m = 0;
+  if (c == 1) LineType();
+  if (c == 8) {
+    SetUpMenu(MenuB, 130, 280, 110, Text::ScreenItems, 3);
+    m = ListMenu(MenuB);
+    CloseMenu(MenuB);
+  }
+  CloseMenu(MenuC);
+  switch (c) {
+    case 2: DefineBlock(); break;
+    case 3:
+      if (App.BlockDefined) CancelBlock();
+      break;
+    case 4: MoveBlock(); break;
+    case 5: ReadBlock(); break;
+    case 6: DeleteBlock(); break;
+    case 7: SaveBlock(); break;
+    case 8:
+      if (m == 1) FullScreen();
+      else if (m == 2) Restore();
+      else if (m == 3) RecallFirstStore();
+      break;
+    default: break;
+  }
+}
