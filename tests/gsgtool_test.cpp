@@ -1,0 +1,155 @@
+// quilmara-gsg: info, PNG export and import, their messages and exit codes,
+// and pictures that cross over to and from ImageMagick.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "gsgtool.h"
+#include "support.h"
+
+namespace {
+
+std::string Gsg(uint16_t w, uint16_t h, uint8_t t, const std::string& pixels) {
+  std::string s = {'Q', 'Z', static_cast<char>(w >> 8), static_cast<char>(w & 0xFF), static_cast<char>(h >> 8),
+                   static_cast<char>(h & 0xFF), static_cast<char>(t)};
+  return s + std::string(13, '\0') + pixels;
+}
+
+int Tool(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
+  std::string o, e;
+  int code = RunGsgTool(args, o, e);
+  if (out) *out = o;
+  if (err) *err = e;
+  return code;
+}
+
+std::string AllValues() {
+  std::string p;
+  for (int i = 0; i < 16 * 3; ++i) p += static_cast<char>(i % 16);
+  return p;
+}
+
+TEST(GsgTool, InfoTellsTheHeaderAndWhetherTheSizeMatches) {
+  TempDir d;
+  WriteFile(d / "ok.gsg", Gsg(16, 3, 5, AllValues()));
+  WriteFile(d / "short.gsg", Gsg(16, 3, 0, AllValues().substr(0, 40)));
+  std::string out;
+  EXPECT_EQ(Tool({"info", d / "ok.gsg"}, &out), 0);
+  EXPECT_EQ(out, "width 16\nheight 3\ntransparent colour 5\nsize matches the header (48 pixel bytes)\n");
+  EXPECT_EQ(Tool({"info", d / "short.gsg"}, &out), 0);
+  EXPECT_NE(out.find("does not match the header: 40 pixel bytes, the header promises 48"), std::string::npos);
+}
+
+TEST(GsgTool, BadInputGivesAClearMessageAndANonZeroExit) {
+  TempDir d;
+  WriteFile(d / "not.gsg", "PK\x03\x04 a zip file, not a picture");
+  WriteFile(d / "short.gsg", Gsg(16, 3, 0, "\x01\x02"));
+  WriteFile(d / "empty.gsg", Gsg(0, 3, 0, ""));
+  WriteFile(d / "ok.gsg", Gsg(16, 3, 0, AllValues()));
+  WriteFile(d / "not.png", "\x89PNX not really");
+  std::string png = "\x89PNG\r\n\x1a\n";
+  WriteFile(d / "cut.png", png + std::string("\0\0\0\x0dIHDR\0\0", 10));
+  std::filesystem::create_directory(d / "ro");
+  struct Case {
+    std::vector<std::string> Args;
+    int Code;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{}, 2, "usage"},
+      {{"paint"}, 2, "usage"},
+      {{"info", d / "missing.gsg"}, 1, "cannot read"},
+      {{"info", d / "not.gsg"}, 1, "is not a GSG picture"},
+      {{"to-png", d / "short.gsg", d / "o.png"}, 1, "is truncated"},
+      {{"to-png", d / "empty.gsg", d / "o.png"}, 1, "empty picture"},
+      {{"to-png", d / "ok.gsg", d / "o.png", "--background", "16"}, 2, "0 ... 15"},
+      {{"to-png", d / "ok.gsg", d / "o.png", "--background", "x"}, 2, "0 ... 15"},
+      {{"to-png", d / "ok.gsg", d / "nodir/o.png"}, 1, "cannot write"},
+      {{"from-png", d / "not.png", d / "o.gsg"}, 1, "not a PNG picture"},
+      {{"from-png", d / "cut.png", d / "o.gsg"}, 1, "damaged or truncated"},
+      {{"from-png", d / "ok.gsg", d / "o.gsg"}, 1, "not a PNG picture"},
+      {{"from-png", d / "missing.png", d / "o.gsg"}, 1, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Tool(c.Args, nullptr, &err), c.Code) << (c.Args.empty() ? "" : c.Args[0]) << " " << c.Says;
+    EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+  }
+  EXPECT_FALSE(Exists(d / "o.png"));
+  EXPECT_FALSE(Exists(d / "o.gsg"));
+}
+
+TEST(GsgTool, PngExportAndImportGiveBackTheSamePixels) {
+  TempDir d;
+  const std::string pixels = AllValues();
+  WriteFile(d / "a.gsg", Gsg(16, 3, 0, pixels));
+  ASSERT_EQ(Tool({"to-png", d / "a.gsg", d / "a.png"}), 0);
+  Snapshot s;
+  ASSERT_TRUE(ReadSnapshot(d / "a.png", s));
+  ASSERT_EQ(s.Width, 16);
+  ASSERT_EQ(s.Height, 3);
+  for (int i = 0; i < 48; ++i) EXPECT_EQ(s.Pixels[static_cast<size_t>(i)], i % 16);
+  EXPECT_EQ(s.Palette[0], 0x000000u);
+  EXPECT_EQ(s.Palette[6], 0xAA5500u);
+  ASSERT_EQ(Tool({"from-png", d / "a.png", d / "b.gsg"}), 0);
+  EXPECT_EQ(ReadFile(d / "b.gsg"), ReadFile(d / "a.gsg"));
+  // Value 0 shown in another colour.
+  ASSERT_EQ(Tool({"to-png", d / "a.gsg", d / "c.png", "--background", "1"}), 0);
+  ASSERT_TRUE(ReadSnapshot(d / "c.png", s));
+  EXPECT_EQ(s.Palette[0], 0x0000AAu);
+  EXPECT_EQ(s.Pixels[0], 0);
+}
+
+TEST(GsgTool, ImportTakesTheNearestColourAndRefusesWhatDoesNotFit) {
+  struct Case {
+    uint8_t R, G, B, Value;
+  };
+  const Case cases[] = {{0, 0, 0, 0},       {255, 255, 255, 15}, {170, 85, 0, 6},    {160, 90, 10, 6},
+                        {90, 90, 90, 8},    {200, 200, 200, 7},  {250, 240, 100, 14}, {0, 0, 120, 1}};
+  for (const Case& c : cases) EXPECT_EQ(NearestColour(c.R, c.G, c.B), c.Value) << int(c.R) << " " << int(c.G);
+  TempDir d;
+  ASSERT_EQ(std::system(("convert -size 641x10 xc:red " + (d / "wide.png")).c_str()), 0);
+  ASSERT_EQ(std::system(("convert -size 4001x1 xc:red " + (d / "huge.png")).c_str()), 0);
+  std::string err;
+  EXPECT_EQ(Tool({"from-png", d / "wide.png", d / "w.gsg"}, nullptr, &err), 1);
+  EXPECT_NE(err.find("larger than the program's screen"), std::string::npos) << err;
+  EXPECT_EQ(Tool({"from-png", d / "huge.png", d / "h.gsg"}, nullptr, &err), 1);
+  EXPECT_NE(err.find("at most 4000 wide"), std::string::npos) << err;
+  EXPECT_EQ(Tool({"from-png", d / "wide.png", d / "w.gsg", "--force"}), 0);
+  EXPECT_EQ(ReadFile(d / "w.gsg").size(), 20u + 641 * 10);
+  EXPECT_EQ(Tool({"from-png", d / "huge.png", d / "h.gsg", "--force"}), 0);
+}
+
+TEST(GsgTool, PicturesCrossOverToAndFromImageMagick) {
+  TempDir d;
+  // Made by ImageMagick: an RGB picture of four colour bars, and one with alpha.
+  ASSERT_EQ(std::system(("convert -size 8x2 xc:'#AA0000' xc:'#00AA00' xc:'#FFFF55' xc:'#555555' +append " +
+                         (d / "bars.png")).c_str()),
+            0);
+  ASSERT_EQ(Tool({"from-png", d / "bars.png", d / "bars.gsg"}), 0);
+  std::string g = ReadFile(d / "bars.gsg");
+  ASSERT_EQ(g.size(), 20u + 32 * 2);
+  EXPECT_EQ(static_cast<uint8_t>(g[3]), 32);
+  const int expect[4] = {4, 2, 14, 8};
+  for (int row = 0; row < 2; ++row)
+    for (int x = 0; x < 32; ++x) EXPECT_EQ(g[20 + row * 32 + x], expect[x / 8]) << x;
+  ASSERT_EQ(std::system(("convert -size 4x4 xc:none " + (d / "clear.png")).c_str()), 0);
+  ASSERT_EQ(Tool({"from-png", d / "clear.png", d / "clear.gsg"}), 0);
+  EXPECT_EQ(ReadFile(d / "clear.gsg").substr(20), std::string(16, '\0'));
+
+  // Ours, opened by ImageMagick: the colours it reads back are the standard ones.
+  WriteFile(d / "all.gsg", Gsg(16, 1, 0, AllValues().substr(0, 16)));
+  ASSERT_EQ(Tool({"to-png", d / "all.gsg", d / "all.png"}), 0);
+  ASSERT_EQ(std::system(("convert " + (d / "all.png") + " -depth 8 rgb:" + (d / "all.rgb")).c_str()), 0);
+  std::string rgb = ReadFile(d / "all.rgb");
+  ASSERT_EQ(rgb.size(), 48u);
+  const uint8_t want[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                               {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                               {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                               {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(static_cast<uint8_t>(rgb[static_cast<size_t>(i * 3 + c)]), want[i][c]) << i;
+}
+
+}  // namespace
