@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test install bench clean
+PREFIX ?= /usr/local
 
 all: build
 
@@ -21,6 +22,12 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+bench: build
+	@bench/run $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

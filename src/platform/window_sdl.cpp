@@ -3,8 +3,12 @@
 // mouse and keyboard feed the mouse driver and the DOS keyboard buffer.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <deque>
+#include <string>
 
 #include "platform/graph.h"
 #include "platform/host.h"
@@ -165,21 +169,21 @@ class WindowBackend : public DisplayBackend {
  private:
   void Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: HostRequestClose(); break;
+      case SDL_QUIT: RequestClose(); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) HostRequestClose();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presented_ = ~0ull;
         break;
-      case SDL_MOUSEMOTION: MouseDriverSetPosition(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: SetPosition(e.motion.x, e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (e.button.button == SDL_BUTTON_LEFT) left_ = down;
         if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
         if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
-        MouseDriverSetPosition(e.button.x, e.button.y);
-        MouseDriverSetButtons(static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0)));
+        SetPosition(e.button.x, e.button.y);
+        SetButtons(static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0)));
         break;
       }
       case SDL_KEYDOWN: Key(e.key.keysym); break;
@@ -187,7 +191,7 @@ class WindowBackend : public DisplayBackend {
         if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
         for (const char* p = e.text.text; *p; ++p) {
           auto c = static_cast<unsigned char>(*p);
-          if (c >= 32 && c < 127) KeyboardPush(c, 0);
+          if (c >= 32 && c < 127) PushKey(c, 0);
         }
         break;
       }
@@ -199,33 +203,107 @@ class WindowBackend : public DisplayBackend {
   void Key(const SDL_Keysym& k) {
     bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_LALT, shift = k.mod & KMOD_SHIFT;
     SDL_Keycode s = k.sym;
+    // The platform's own keys, which the program never sees.
+    if ((s == SDLK_RETURN || s == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+      ToggleFullScreen();
+      return;
+    }
+    if (s == SDLK_F12) {
+      SnapshotToStartFolder();
+      return;
+    }
     if (s >= SDLK_a && s <= SDLK_z && (ctrl || alt)) {
-      if (ctrl && !alt) KeyboardPush(static_cast<uint8_t>(s - SDLK_a + 1), 0);
-      else if (alt && !ctrl) KeyboardPush(0, kLetterScan[s - SDLK_a]);
+      if (ctrl && !alt) PushKey(static_cast<uint8_t>(s - SDLK_a + 1), 0);
+      else if (alt && !ctrl) PushKey(0, kLetterScan[s - SDLK_a]);
       return;
     }
     if (s >= SDLK_F1 && s <= SDLK_F10) {
-      KeyboardPush(0, static_cast<uint8_t>(59 + (s - SDLK_F1)));
+      PushKey(0, static_cast<uint8_t>(59 + (s - SDLK_F1)));
       return;
     }
     switch (s) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: KeyboardPush(13, 28); break;
-      case SDLK_ESCAPE: KeyboardPush(27, 1); break;
-      case SDLK_BACKSPACE: KeyboardPush(8, 14); break;
-      case SDLK_TAB: shift ? KeyboardPush(0, 15) : KeyboardPush(9, 15); break;
-      case SDLK_UP: KeyboardPush(0, 72); break;
-      case SDLK_DOWN: KeyboardPush(0, 80); break;
-      case SDLK_LEFT: KeyboardPush(0, 75); break;
-      case SDLK_RIGHT: KeyboardPush(0, 77); break;
-      case SDLK_HOME: KeyboardPush(0, 71); break;
-      case SDLK_END: KeyboardPush(0, 79); break;
-      case SDLK_PAGEUP: KeyboardPush(0, 73); break;
-      case SDLK_PAGEDOWN: KeyboardPush(0, 81); break;
-      case SDLK_INSERT: KeyboardPush(0, 82); break;
-      case SDLK_DELETE: KeyboardPush(0, 83); break;
+      case SDLK_KP_ENTER: PushKey(13, 28); break;
+      case SDLK_ESCAPE: PushKey(27, 1); break;
+      case SDLK_BACKSPACE: PushKey(8, 14); break;
+      case SDLK_TAB: shift ? PushKey(0, 15) : PushKey(9, 15); break;
+      case SDLK_UP: PushKey(0, 72); break;
+      case SDLK_DOWN: PushKey(0, 80); break;
+      case SDLK_LEFT: PushKey(0, 75); break;
+      case SDLK_RIGHT: PushKey(0, 77); break;
+      case SDLK_HOME: PushKey(0, 71); break;
+      case SDLK_END: PushKey(0, 79); break;
+      case SDLK_PAGEUP: PushKey(0, 73); break;
+      case SDLK_PAGEDOWN: PushKey(0, 81); break;
+      case SDLK_INSERT: PushKey(0, 82); break;
+      case SDLK_DELETE: PushKey(0, 83); break;
       default: break;
     }
+  }
+
+  void ToggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    presented_ = ~0ull;
+  }
+
+  // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start folder.
+  void SnapshotToStartFolder() {
+    for (int n = 1; n <= 9999; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "quilmara-%04d.png", n);
+      std::string path = Host.StartDirectory + "/" + name;
+      if (access(path.c_str(), F_OK) == 0) continue;
+      WriteSnapshot(path, false);
+      return;
+    }
+  }
+
+  // Input goes to the mouse driver and the keyboard through these, and into
+  // the recording when there is one.
+  void SetPosition(int x, int y) {
+    int oldX = MouseDriver.X, oldY = MouseDriver.Y;
+    MouseDriverSetPosition(x, y);
+    if (MouseDriver.X != oldX || MouseDriver.Y != oldY)
+      Record("move " + std::to_string(MouseDriver.X) + " " + std::to_string(MouseDriver.Y));
+  }
+
+  void SetButtons(uint16_t buttons) {
+    if (buttons == MouseDriver.Buttons) return;
+    MouseDriverSetButtons(buttons);
+    Record(buttons == 0 ? "release" : buttons == 1 ? "press left" : buttons == 2 ? "press right" : "press both");
+  }
+
+  void PushKey(uint8_t ascii, uint8_t scan) {
+    if (!KeyboardPush(ascii, scan)) return;
+    if (ascii > 32 && ascii < 127) Record(std::string("key ") + static_cast<char>(ascii));
+    else if (ascii == 32) Record("key Space");
+    else if (ascii != 0) Record("key code " + std::to_string(ascii));
+    else Record("key scan " + std::to_string(scan));
+  }
+
+  void RequestClose() {
+    HostRequestClose();
+    Record("close");
+  }
+
+  // One line of the recording, after a wait for the time since the last one.
+  void Record(const std::string& line) {
+    if (Host.RecordPath.empty()) return;
+    if (!record_) {
+      record_ = std::fopen(Host.RecordPath.c_str(), "w");
+      if (!record_) {
+        Host.RecordPath.clear();
+        return;
+      }
+      std::fprintf(record_, "# a session recorded in the window\n");
+      recordedMs_ = 0;
+    }
+    const int64_t ms = Microseconds() / 1000;
+    if (ms > recordedMs_) std::fprintf(record_, "wait %lld\n", static_cast<long long>(ms - recordedMs_));
+    recordedMs_ = std::max(recordedMs_, ms);
+    std::fprintf(record_, "%s\n", line.c_str());
+    std::fflush(record_);
   }
 
   void Present() {
@@ -258,6 +336,8 @@ class WindowBackend : public DisplayBackend {
   int pollsSinceButton_ = 0;
   int64_t refreshUs_ = 16666;
   bool left_ = false, right_ = false, middle_ = false;
+  FILE* record_ = nullptr;
+  int64_t recordedMs_ = 0;
 };
 
 }  // namespace
