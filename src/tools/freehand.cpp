@@ -1,5 +1,63 @@
-// The freehand tools (not yet painting).
+// The freehand tools: the pen, which joins the sampled pointer positions with
+// line segments, and the brush, which stamps a solid square at each of them.
 #include "tools/freehand.h"
 
-void PenTool(int16_t, int16_t, int16_t, int16_t) {}
-void BrushTool(int16_t, int16_t, int16_t, int16_t, int16_t) {}
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+
+namespace {
+
+// The brush sizes 1, 2 and 3: how far the square reaches right of and below
+// the hot spot, and the pointer that frames it.
+struct BrushKind {
+  int16_t Reach;
+  const CursorShape* Cursor;
+};
+
+BrushKind BrushOfSize(int16_t size) {
+  switch (size) {
+    case 3: return {15, &CursorBrushLarge};
+    case 2: return {9, &CursorBrushMedium};
+    default: return {4, &CursorBrushSmall};
+  }
+}
+
+bool InRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  return PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void PenTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  for (;;) {
+    const int16_t x = PollMouseX();
+    const int16_t y = PollMouseY();
+    if (!PointInRect(x, y, x1, y1, x2, y2)) return;
+    // A stroke starts where the pointer is now: a stroke that left the
+    // canvas is not joined to the point where the pointer came back.
+    MoveTo(x, y);
+    while (LeftButtonDown() && InRect(x1, y1, x2, y2)) {
+      HideMouse();
+      LineTo(MouseState.X, MouseState.Y);
+      ShowMouse();
+    }
+  }
+}
+
+void BrushTool(int16_t size, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const BrushKind brush = BrushOfSize(size);
+  const int16_t r = brush.Reach;
+  SetCursorShape(*brush.Cursor);
+  PollMouse();
+  SetFillStyle(SolidFill, GetColor());
+  const auto right = static_cast<int16_t>(x2 - r), bottom = static_cast<int16_t>(y2 - r);
+  while (InRect(x1, y1, right, bottom)) {
+    if (LeftButtonDown() && InRect(x1, y1, right, bottom)) {
+      HideMouse();
+      Bar(MouseState.X, MouseState.Y, static_cast<int16_t>(MouseState.X + r), static_cast<int16_t>(MouseState.Y + r));
+      ShowMouse();
+    }
+  }
+  SetCursorShape(CursorArrow);
+}

@@ -1,7 +1,205 @@
-// The shape tools (not yet drawing).
+// The shape tools: XOR rubber-band lines and rectangles, circles from a centre
+// over a saved square, and the dotted outline that marks the block.
 #include "tools/shapes.h"
 
-void LineTool(int16_t, int16_t, int16_t, int16_t) {}
-void RectangleTool(int16_t, int16_t, int16_t, int16_t) {}
-void CircleTool(int16_t, int16_t, int16_t, int16_t) {}
-void BlockTool(int16_t, int16_t, int16_t, int16_t, int16_t&, int16_t&, int16_t&, int16_t&) {}
+#include <algorithm>
+
+#include "app/globals.h"
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/images.h"
+
+namespace {
+
+// The canvas corners a tool was called with; a point is in the canvas only
+// strictly between them.
+struct Canvas {
+  int16_t X1, Y1, X2, Y2;
+  bool HasPointer() const { return PointInRect(MouseState.X, MouseState.Y, X1, Y1, X2, Y2); }
+};
+
+// An outline dragged in XOR mode. A line runs from A to B; a rectangle has
+// A as its top-left and B as its bottom-right corner.
+enum class OutlineKind { Line, Rectangle };
+struct RubberBand {
+  OutlineKind Kind = OutlineKind::Line;
+  int16_t Ax = 0, Ay = 0, Bx = 0, By = 0;
+};
+
+void DrawBand(const RubberBand& b) {
+  if (b.Kind == OutlineKind::Line) Line(b.Ax, b.Ay, b.Bx, b.By);
+  else Rectangle(b.Ax, b.Ay, b.Bx, b.By);
+}
+
+void DrawBandHidden(const RubberBand& b) {
+  HideMouse();
+  DrawBand(b);
+  ShowMouse();
+}
+
+// Starts a band at the pointer: A at the pointer, B the given step right of
+// and below it.
+RubberBand SeedBand(OutlineKind kind, int16_t step) {
+  RubberBand b;
+  b.Kind = kind;
+  b.Ax = MouseState.X;
+  b.Ay = MouseState.Y;
+  b.Bx = static_cast<int16_t>(b.Ax + step);
+  b.By = static_cast<int16_t>(b.Ay + step);
+  return b;
+}
+
+// The corner rule: the rectangle stays normalised by comparing the pointer
+// with its current top-left corner. Right of and below it, the bottom-right
+// corner follows the pointer; left of or above it, the top-left corner jumps
+// to the pointer and its old value becomes the right or bottom edge. A
+// pointer level with the corner in x or in y changes nothing.
+void ApplyCornerRule(int16_t px, int16_t py, int16_t& ax, int16_t& ay, int16_t& bx, int16_t& by) {
+  if (px == ax || py == ay) return;
+  if (px > ax) {
+    bx = px;
+  } else {
+    bx = ax;
+    ax = px;
+  }
+  if (py > ay) {
+    by = py;
+  } else {
+    by = ay;
+    ay = py;
+  }
+}
+
+// While the left button alone is down and the pointer is in the canvas, the
+// band follows the pointer: drawn once more to remove it, moved, drawn anew.
+void DragBand(RubberBand& b, const Canvas& c) {
+  while (LeftButtonDown() && c.HasPointer()) {
+    HideMouse();
+    DrawBand(b);
+    if (b.Kind == OutlineKind::Line) {
+      b.Bx = MouseState.X;
+      b.By = MouseState.Y;
+    } else {
+      ApplyCornerRule(MouseState.X, MouseState.Y, b.Ax, b.Ay, b.Bx, b.By);
+    }
+    DrawBand(b);
+    ShowMouse();
+  }
+}
+
+// The line and rectangle tools. Between presses the tool waits for a click
+// or a key and then looks at the pointer: a left press in the canvas starts a
+// new band, a right press anywhere toggles the last band of the run, and the
+// tool ends when the last poll found the pointer outside the canvas.
+void RubberBandTool(OutlineKind kind, const Canvas& c) {
+  SetWriteMode(XORPut);
+  bool hasBand = false;
+  RubberBand band;
+  PollMouse();
+  while (c.HasPointer()) {
+    WaitClickOrKey();
+    if (MouseState.Buttons == 1 && c.HasPointer()) {
+      band = SeedBand(kind, 1);
+      DrawBandHidden(band);
+      hasBand = true;
+    }
+    if (hasBand) DragBand(band, c);
+    if (hasBand && RightButtonDown()) {
+      WaitButtonRelease();
+      DrawBandHidden(band);
+    }
+  }
+  SetWriteMode(CopyPut);
+}
+
+}  // namespace
+
+void LineTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  RubberBandTool(OutlineKind::Line, Canvas{x1, y1, x2, y2});
+}
+
+void RectangleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  RubberBandTool(OutlineKind::Rectangle, Canvas{x1, y1, x2, y2});
+}
+
+void CircleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const Canvas c{x1, y1, x2, y2};
+  bool hasCentre = false;
+  bool pressOnCentre = false;  // the left button has stayed down since it set the centre
+  int16_t cx = 0, cy = 0, r = 0;
+  SavedImage square;
+  PollMouse();
+  while (c.HasPointer()) {
+    // A left press sets a new centre at every poll while it lasts, except
+    // while the pointer stays on the centre this press has set: saving the
+    // square again there would keep the centre mark in it for good.
+    const bool left = LeftButtonDown();
+    if (!left) pressOnCentre = false;
+    if (left && c.HasPointer() && !(pressOnCentre && MouseState.X == cx && MouseState.Y == cy)) {
+      // A new centre fixes whatever was drawn from the old one.
+      if (hasCentre) FreeImage(square);
+      cx = MouseState.X;
+      cy = MouseState.Y;
+      r = std::min({MaxCircleRadius, static_cast<int16_t>(cx - x1), static_cast<int16_t>(x2 - cx),
+                    static_cast<int16_t>(cy - y1), static_cast<int16_t>(y2 - cy)});
+      HideMouse();
+      square = CaptureImage(static_cast<int16_t>(cx - r), static_cast<int16_t>(cy - r), static_cast<int16_t>(cx + r),
+                            static_cast<int16_t>(cy + r), false);
+      Circle(cx, cy, 1);
+      hasCentre = true;
+      pressOnCentre = true;
+      ShowMouse();
+    }
+    if (hasCentre && RightButtonDown() && WithinRadius(MouseState.X, MouseState.Y, cx, cy, r)) {
+      // The radius is taken where the right button is let go.
+      WaitButtonRelease();
+      HideMouse();
+      PutImage(static_cast<int16_t>(cx - r), static_cast<int16_t>(cy - r), square.Image, NormalPut);
+      Circle(cx, cy, static_cast<uint16_t>(Distance(cx, cy, MouseState.X, MouseState.Y)));
+      ShowMouse();
+    }
+  }
+  if (hasCentre) FreeImage(square);
+}
+
+void BlockTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& bx1, int16_t& by1, int16_t& bx2,
+               int16_t& by2) {
+  const Canvas c{x1, y1, x2, y2};
+  App.BlockDefined = true;
+  bool hasPress = false;
+  RubberBand outline;
+  SetWriteMode(XORPut);
+  const uint16_t colour = GetColor();
+  SetColor(BlockOutlineColour);
+  LineSettingsType line;
+  GetLineSettings(line);
+  SetLineStyle(DottedLn, 0, NormWidth);
+  auto keep = [&] {
+    bx1 = outline.Ax;
+    by1 = outline.Ay;
+    bx2 = outline.Bx;
+    by2 = outline.By;
+  };
+  for (;;) {
+    const int16_t x = PollMouseX();
+    const int16_t y = PollMouseY();
+    if (!PointInRect(x, y, x1, y1, x2, y2)) break;
+    if (RightButtonDown()) break;
+    if (LeftButtonDown() && c.HasPointer()) {
+      // The outline of the previous press is always on the screen, even when
+      // no drag step followed it, so it is removed before a new one starts.
+      if (hasPress) DrawBandHidden(outline);
+      hasPress = true;
+      outline = SeedBand(OutlineKind::Rectangle, 2);
+      keep();
+      DrawBandHidden(outline);
+      // Only this press is dragged: a later press always starts a new outline.
+      DragBand(outline, c);
+      keep();
+    }
+  }
+  SetWriteMode(CopyPut);
+  SetColor(colour);
+  SetLineStyle(line.LineStyle, 0, line.Thickness);
+}
