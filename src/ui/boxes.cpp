@@ -1,8 +1,115 @@
-// Message boxes and choice boxes (not yet drawn: they answer at once).
+// Message boxes and choice boxes: modal boxes at fixed places that save the
+// screen they cover and put it back when they close.
 #include "ui/boxes.h"
 
-void MessageBox(std::string_view, std::string_view) {}
+#include <string>
 
-int16_t ChoiceBox(std::string_view, std::string_view, std::string_view, std::string_view, std::string_view) {
-  return 1;
+#include "app/texts.h"
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/hztext.h"
+#include "screen/images.h"
+#include "ui/panels.h"
+
+namespace {
+
+struct Button {
+  int16_t X1, Y1, X2, Y2;
+};
+
+const Button kMessageButton{240, 230, 300, 260};
+const Button kChoiceFirst{200, 220, 255, 250};
+const Button kChoiceSecond{285, 220, 340, 250};
+const Button kChoiceOnly{235, 220, 290, 250};
+
+bool PointerOn(const Button& b) { return PointInRect(MouseState.X, MouseState.Y, b.X1, b.Y1, b.X2, b.Y2); }
+
+void DrawButton(const Button& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
+
+void PressOn(const Button& b) { PressButton(0, b.X1, b.Y1, b.X2, b.Y2); }
+
+// Puts the saved area back at its top-left corner and frees it.
+void Restore(SavedImage& back, int16_t x, int16_t y) {
+  HideMouse();
+  if (back.Image) PutImage(x, y, back.Image, NormalPut);
+  ShowMouse();
+  FreeImage(back);
+}
+
+}  // namespace
+
+void MessageBox(std::string_view title, std::string_view text) {
+  const std::string titleCopy(title), textCopy(text);
+  HideMouse();
+  SavedImage back = CaptureImage(150, 150, 381, 271, true);
+  DrawBevelBox(151, 151, 380, 270, 7, false);
+  DrawButton(kMessageButton);
+  SetFillStyle(SolidFill, 1);
+  Bar(152, 153, 379, 175);
+  DrawHzText(155, 158, titleCopy, 4);
+  DrawHzText(255, 240, Text::OkCaption, 8);
+  DrawHzText(170, 195, textCopy, 0);
+  ShowMouse();
+
+  // A key read leaves its code in Buttons, so any key typed while the pointer
+  // rests on the button closes the box like a click; Enter closes it anywhere.
+  uint8_t key = 0;
+  for (;;) {
+    if (KeyPressed()) key = ReadKey();
+    else PollMouse();
+    if (MouseState.Buttons > 0 && PointerOn(kMessageButton)) break;
+    if (key == 13) break;
+  }
+  PressOn(kMessageButton);
+  Restore(back, 150, 150);
+}
+
+int16_t ChoiceBox(std::string_view title, std::string_view caption1, std::string_view caption2,
+                  std::string_view line1, std::string_view line2) {
+  const std::string titleCopy(title), first(caption1), second(caption2), upper(line1), lower(line2);
+  const bool twoButtons = !second.empty();
+  HideMouse();
+  SavedImage back = CaptureImage(150, 130, 381, 261, true);
+  DrawBevelBox(151, 131, 380, 260, 7, false);
+  SetFillStyle(SolidFill, 1);
+  Bar(151, 131, 380, 154);
+  DrawHzText(155, 136, titleCopy, 7);
+  if (twoButtons) {
+    DrawButton(kChoiceFirst);
+    DrawButton(kChoiceSecond);
+    DrawHzText(210, 228, first, 8);
+    DrawHzText(295, 228, second, 8);
+  } else {
+    DrawButton(kChoiceOnly);
+    DrawHzText(245, 228, first, 8);
+  }
+  if (lower.empty()) {
+    DrawHzText(155, 180, upper, 8);
+  } else {
+    DrawHzText(155, 170, upper, 8);
+    DrawHzText(155, 190, lower, 8);
+  }
+  ShowMouse();
+
+  // Only the mouse answers: keys stay waiting for whoever reads them next.
+  int16_t result = 0;
+  while (result == 0) {
+    PollMouse();
+    if (MouseState.Buttons == 0) continue;
+    if (twoButtons) {
+      if (PointerOn(kChoiceFirst)) {
+        result = 1;
+        PressOn(kChoiceFirst);
+      } else if (PointerOn(kChoiceSecond)) {
+        result = 2;
+        PressOn(kChoiceSecond);
+      }
+    } else if (PointerOn(kChoiceOnly)) {
+      result = 1;
+      PressOn(kChoiceOnly);
+    }
+  }
+  Restore(back, 150, 130);
+  return result;
 }

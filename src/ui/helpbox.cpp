@@ -1,4 +1,48 @@
-// The help box (not yet drawn).
+// The help box: a framed panel with the program's description and credits,
+// an OK button and a details button that opens a small box over it.
 #include "ui/helpbox.h"
 
-void HelpBox() {}
+#include "app/texts.h"
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/hztext.h"
+#include "screen/images.h"
+#include "ui/boxes.h"
+#include "ui/panels.h"
+
+void HelpBox() {
+  HideMouse();
+  SavedImage back = CaptureImage(120, 70, 515, 290, false);
+  DrawFramedPanel(130, 80, 505, 280, 10, false);
+  DrawBevelBox(160, 210, 210, 235, 7, false);
+  DrawBevelBox(160, 245, 210, 270, 7, false);
+  DrawHzText(260, 85, Text::HelpTitle, 1);
+  for (int i = 0; i < 5; ++i) DrawHzText(140, static_cast<int16_t>(105 + 20 * i), Text::HelpLines[i], 0);
+  DrawHzText(320, 215, Text::HelpCredit1, 4);
+  DrawHzText(365, 245, Text::HelpCredit2, 0);
+  DrawHzText(168, 215, Text::Ok, 0);
+  DrawHzText(168, 250, Text::Details, 0);
+  ShowMouse();
+
+  // Enter closes the box wherever the pointer is; the buttons answer only
+  // to the left button alone.
+  uint8_t key = 0;
+  for (;;) {
+    if (KeyPressed()) key = ReadKey();
+    else PollMouse();
+    if (key == 13 || (LeftButtonDown() && PointInRect(MouseState.X, MouseState.Y, 160, 210, 210, 235))) {
+      PressButton(0, 160, 210, 210, 235);
+      break;
+    }
+    if (LeftButtonDown() && PointInRect(MouseState.X, MouseState.Y, 160, 245, 210, 270)) {
+      PressButton(0, 160, 245, 210, 270);
+      ChoiceBox(Text::Details, Text::Ok, "", Text::DetailsLine1, Text::DetailsLine2);
+    }
+  }
+
+  HideMouse();
+  if (back.Image) PutImage(120, 70, back.Image, NormalPut);
+  ShowMouse();
+  FreeImage(back);
+}

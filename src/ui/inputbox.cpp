@@ -1,5 +1,130 @@
-// The text input dialog (not yet drawn: it answers Cancel).
+// The text input dialog: a one-line field of up to 25 ASCII characters with
+// OK and Cancel, and the file-name prompt that adds a default extension.
 #include "ui/inputbox.h"
 
-void InputBox(std::string_view, std::string& text) { text.clear(); }
-void InputFileName(std::string& name, std::string_view) { name.clear(); }
+#include "app/texts.h"
+#include "files/path.h"
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/hztext.h"
+#include "screen/images.h"
+#include "ui/panels.h"
+
+namespace {
+
+constexpr size_t kFieldLength = 25;
+constexpr int16_t kTextX = 125, kTextY = 135;
+
+// Draws the whole text in the field; the current position ends after it.
+void ShowText(const std::string& text) {
+  MoveTo(kTextX, kTextY);
+  OutText(text);
+}
+
+// The caret under the next character position, drawn and at once erased by XOR.
+void FlickerCaret() {
+  const int16_t x = GetX(), y = static_cast<int16_t>(GetY() + 8);
+  Line(x, y, static_cast<int16_t>(x + 8), y);
+  Line(x, y, static_cast<int16_t>(x + 8), y);
+}
+
+// One key typed into the field; true when it ends the dialog (Enter).
+bool TypeKey(uint8_t code, std::string& text) {
+  if (code >= 32 && code <= 126) {
+    if (text.size() < kFieldLength) {
+      text.push_back(static_cast<char>(code));
+      ShowText(text);
+    }
+  } else if (code == 8) {
+    if (!text.empty()) {
+      text.pop_back();
+      ClearArea(125, 125, 330, 145);
+      ShowText(text);
+    }
+  } else if (code == 13) {
+    return true;
+  }
+  return false;
+}
+
+// The press feedback of a dialog button, drawn in copy mode: the field's
+// caret keeps the write mode at XOR, under which the bevel would come out wrong.
+void PressDialogButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  SetWriteMode(CopyPut);
+  PressButton(0, x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void InputBox(std::string_view caption, std::string& text) {
+  const std::string captionCopy(caption);
+  HideMouse();
+  const uint16_t colour = GetColor();
+  LineSettingsType line;
+  GetLineSettings(line);
+  SavedImage back = CaptureImage(99, 99, 351, 211, false);
+
+  DrawBevelBox(100, 100, 350, 210, 7, false);
+  SetFillStyle(EmptyFill, 0);
+  Bar(120, 120, 330, 150);
+  DrawBevelBox(150, 172, 200, 200, 7, false);
+  DrawHzText(157, 178, Text::Ok, 8);
+  DrawBevelBox(250, 172, 300, 200, 7, false);
+  DrawHzText(258, 178, Text::Cancel, 8);
+  DrawHzText(170, 103, captionCopy, 8);
+  // The red group frame round the field, open at the top where the caption stands.
+  SetColor(4);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  MoveTo(160, 112);
+  LineTo(112, 112);
+  LineTo(112, 158);
+  LineTo(338, 158);
+  LineTo(338, 112);
+  LineTo(285, 112);
+
+  SetColor(15);
+  if (text.size() > kFieldLength) text.clear();
+  ShowText(text);
+  ShowMouse();
+  SetWriteMode(XORPut);
+
+  bool done = false;
+  while (!done) {
+    FlickerCaret();
+    if (KeyPressed()) {
+      const uint8_t code = ReadKey();
+      HideMouse();
+      done = TypeKey(code, text);
+      ShowMouse();
+      continue;
+    }
+    PollMouse();
+    if (MouseState.Buttons == 0) continue;
+    if (PointInRect(MouseState.X, MouseState.Y, 150, 172, 200, 200)) {
+      PressDialogButton(150, 172, 200, 200);
+      done = true;
+    } else if (PointInRect(MouseState.X, MouseState.Y, 250, 172, 300, 200)) {
+      PressDialogButton(250, 172, 300, 200);
+      text.clear();
+      done = true;
+    }
+  }
+
+  HideMouse();
+  if (back.Image) PutImage(99, 99, back.Image, NormalPut);
+  ShowMouse();
+  FreeImage(back);
+  SetWriteMode(CopyPut);
+  SetLineStyle(line.LineStyle, 0, line.Thickness);
+  SetColor(colour);
+}
+
+void InputFileName(std::string& name, std::string_view defaultExt) {
+  const std::string ext(defaultExt.substr(0, 4));
+  InputBox(Text::FileNameCaption, name);
+  if (name.empty()) return;
+  PathParts parts = SplitPath(name);
+  if (parts.Ext.empty()) parts.Ext = ext;
+  name = parts.Dir + parts.Name + parts.Ext;
+}

@@ -1,18 +1,159 @@
-// Pop-up list menus (not yet drawn: nothing is chosen).
+// Pop-up list menus: the four menu records, the choosing loop of ListMenu
+// with its XOR highlight bar, and CloseMenu.
 #include "ui/menus.h"
+
+#include <algorithm>
+
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "screen/geometry.h"
+#include "screen/hztext.h"
+#include "screen/images.h"
+#include "ui/panels.h"
 
 MenuSpec MenuA;
 MenuSpec MenuB;
 MenuSpec MenuC;
 MenuSpec MenuD;
 
+namespace {
+
+constexpr int kPitch = 35;         // pixels from one item to the next
+constexpr uint16_t kMaxItems = 15;
+
+constexpr uint16_t kLeft = 1, kRight = 2, kBoth = 3, kEnter = 13, kEsc = 27, kUp = 172, kDown = 180;
+
+int16_t S(int v) { return static_cast<int16_t>(v); }
+
+// The menu's place as the caller set it, before Left is advanced.
+struct MenuGeometry {
+  int L, T, W;
+  uint16_t N;
+  int BandTop(uint16_t k) const { return T + 10 + kPitch * (k - 1); }
+};
+
+// Puts the highlight bar on item k, or takes it off again: the bar is XORed
+// onto the item's band.
+void ToggleHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t k) {
+  if (k == 0 || !high.Image) return;
+  PutImage(S(g.L + 3), S(g.BandTop(k)), high.Image, XORPut);
+}
+
+// The item whose hot zone holds the pointer, the last item first; 0 for none.
+uint16_t ItemUnderPointer(const MenuGeometry& g) {
+  for (uint16_t k = g.N; k >= 1; --k)
+    if (PointInRect(MouseState.X, MouseState.Y, S(g.L + 3), S(g.BandTop(k)), S(g.L + g.W), S(g.BandTop(k) + 25)))
+      return k;
+  return 0;
+}
+
+// Moves the highlight from item Old to item New (either may be 0).
+void MoveHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t oldItem, uint16_t newItem) {
+  HideMouse();
+  ToggleHighlight(g, high, oldItem);
+  ToggleHighlight(g, high, newItem);
+  ShowMouse();
+}
+
+}  // namespace
+
 void SetUpMenu(MenuSpec& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count) {
   menu.Left = left;
   menu.Top = top;
   menu.Width = width;
   menu.Count = count;
-  for (uint16_t i = 0; i < count && i < 15; ++i) menu.Items[i] = std::string(items[i]).substr(0, 20);
+  for (uint16_t i = 0; i < count && i < kMaxItems; ++i) menu.Items[i] = std::string(items[i]).substr(0, 20);
 }
 
-uint16_t ListMenu(MenuSpec&) { return 0; }
-void CloseMenu(MenuSpec&) {}
+uint16_t ListMenu(MenuSpec& menu) {
+  // A list with no items is not drawn and chooses nothing.
+  if (menu.Count == 0) return 0;
+  const MenuGeometry g{menu.Left, menu.Top, menu.Width, std::min(menu.Count, kMaxItems)};
+  const int bottom = g.T + kPitch * g.N + 10;
+
+  HideMouse();
+  SavedImage back = CaptureImage(S(g.L), S(g.T), S(g.L + g.W), S(bottom), true);
+  menu.BackImage = back.Image;
+  menu.BackSize = back.Size;
+
+  // The highlight bar: W - 4 columns by 26 rows, a first column of 0 and
+  // yellow everywhere else, cut from a yellow bar drawn on the blanked area.
+  SetFillStyle(SolidFill, 14);
+  Bar(S(g.L + 1), S(g.T), S(g.L + g.W - 2), S(g.T + 25));
+  SavedImage high = CaptureImage(S(g.L), S(g.T), S(g.L + g.W - 5), S(g.T + 25), true);
+  menu.HighImage = high.Image;
+
+  DrawBevelBox(S(g.L + 1), S(g.T + 1), S(g.L + g.W - 1), S(bottom - 1), 7, false);
+  for (uint16_t k = 1; k <= g.N; ++k) DrawHzText(S(g.L + 10), S(g.T + 15 + kPitch * (k - 1)), menu.Items[k - 1], 8);
+
+  menu.Left = S(menu.Left + 3);
+  uint16_t current = 1;
+  bool done = false;
+  // The mouse takes the highlight over only once it has moved from here.
+  int16_t refX = MouseState.X, refY = MouseState.Y;
+  MouseState.Buttons = 0;
+  ToggleHighlight(g, high, current);
+  ShowMouse();
+  PollMouseAndKey();
+
+  while (!done) {
+    switch (MouseState.Buttons) {
+      case kLeft:
+      case kBoth:
+      case kEnter:
+        done = true;
+        do {
+          PollMouseAndKey();
+        } while (MouseState.Buttons != 0);
+        break;
+      case kRight:
+      case kEsc:
+        done = true;
+        current = 0;
+        break;
+      case kUp:
+      case kDown: {
+        const uint16_t next = MouseState.Buttons == kUp ? (current <= 1 ? g.N : static_cast<uint16_t>(current - 1))
+                                                        : (current == g.N ? 1 : static_cast<uint16_t>(current + 1));
+        MoveHighlight(g, high, current, next);
+        current = next;
+        PollMouseAndKey();
+        refX = MouseState.X;
+        refY = MouseState.Y;
+        break;
+      }
+      case 0:
+        PollMouseAndKey();
+        if (MouseState.X == refX && MouseState.Y == refY) break;
+        while (MouseState.Buttons == 0) {
+          const uint16_t under = ItemUnderPointer(g);
+          if (under != current) {
+            MoveHighlight(g, high, current, under);
+            current = under;
+          }
+          PollMouseAndKey();
+        }
+        break;
+      default:
+        PollMouseAndKey();
+        refX = MouseState.X;
+        refY = MouseState.Y;
+        break;
+    }
+  }
+
+  ShowMouse();
+  FreeImage(high);
+  menu.HighImage = nullptr;
+  return current;
+}
+
+void CloseMenu(MenuSpec& menu) {
+  HideMouse();
+  if (menu.BackImage) PutImage(S(menu.Left - 3), menu.Top, menu.BackImage, NormalPut);
+  ShowMouse();
+  SavedImage back{menu.BackImage, menu.BackSize};
+  FreeImage(back);
+  menu.BackImage = nullptr;
+  menu.BackSize = 0;
+}
