@@ -245,7 +245,7 @@ TEST(WelcomeBox, ComesBeforeTheMainWindowAtTheFirstStart) {
   o.Script =
       "wait 50\nsnap first.png\n"
       "click 262 235\nwait 50\nsnap second.png\n"
-      "move 620 470\nwait 20\nclose\nwait 50\nkey Enter\n";
+      "move 620 470\nwait 20\nclose\nwait 50\nclick 227 235\nwait 50\nkey Enter\n";
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   Snapshot first, second;

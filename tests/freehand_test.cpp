@@ -193,7 +193,7 @@ TEST(PenTool, ReentryWithTheButtonDownStartsANewStroke) {
   RunProgram(dir,
              "move 300 200\nwait 20\npress left\nwait 20\nmove 200 200\nwait 20\n"
              "move 10 200\nwait 20\nmove 200 300\nwait 20\nmove 300 300\nwait 20\n"
-             "release\nwait 20\nmove 10 200\nwait 20\nclose\n",
+             "release\nwait 20\nmove 10 200\nwait 20\nclose\nwait 20\nclick 227 235\n",
              1);
   // The window's default line is two pixels wide: the row below is drawn too.
   for (int x = 200; x <= 300; ++x) {
@@ -212,7 +212,7 @@ TEST(PenTool, CurrentToolsWithoutAToolOfTheirOwnRunThePen) {
     TempDir dir;
     RunProgram(dir,
                "move 150 200\nwait 20\npress left\nwait 20\nmove 250 200\nwait 20\n"
-               "move 250 300\nwait 20\nrelease\nwait 20\nmove 10 200\nwait 20\nclose\n",
+               "move 250 300\nwait 20\nrelease\nwait 20\nmove 10 200\nwait 20\nclose\nwait 20\nclick 227 235\n",
                tool);
     // Both legs of the L drawn, and not the diagonal a line or a rectangle would give.
     EXPECT_EQ(Px(200, 200), 15) << tool;

@@ -151,7 +151,7 @@ TEST(HelpButton, OpensTheHelpBoxAndPutsTheWindowBack) {
       "move 620 470\nwait 50\nsnap before.png\n"
       "click 335 30\nwait 50\nsnap help.png\n"
       "key Enter\nwait 50\nsnap after.png\n"
-      "move 620 470\nwait 20\nclose\nwait 50\nkey Enter\n";
+      "move 620 470\nwait 20\nclose\nwait 50\nclick 227 235\nwait 50\nkey Enter\n";
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   Snapshot before, help, after;

@@ -144,8 +144,9 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   Xdotool(x.Name, "mousemove --window " + wid + " 270 419 click 3");
   EXPECT_TRUE(WaitForColour(d, w, 300, 240, 0x0000AA)) << std::hex << PixelAt(d, w, 300, 240);
 
-  // The window's close button: the program goes to its farewell screen,
-  // whose panel is light grey at its centre.
+  // The window's close button: the program asks whether to leave (a box
+  // whose grey face covers the canvas at (160, 200)); "确定" leads to the
+  // farewell screen, whose panel is grey at (400, 280).
   XEvent ev{};
   ev.xclient.type = ClientMessage;
   ev.xclient.window = w;
@@ -156,6 +157,8 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   XSendEvent(d, w, False, NoEventMask, &ev);
   XFlush(d);
   EXPECT_TRUE(WaitForColour(d, w, 160, 200, 0xAAAAAA)) << std::hex << PixelAt(d, w, 160, 200);
+  Xdotool(x.Name, "mousemove --window " + wid + " 227 235 click 1");
+  EXPECT_TRUE(WaitForColour(d, w, 400, 280, 0xAAAAAA)) << std::hex << PixelAt(d, w, 400, 280);
 
   // A real key ends the farewell wait.
   Xdotool(x.Name, "key space");
