@@ -180,3 +180,104 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts the program in a window on the display, in Dir, with more settings.
+pid_t StartInWindow(const std::string& display, const std::string& dir,
+                    const std::vector<std::pair<std::string, std::string>>& env) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QUILMARA_DISPLAY", "window", 1);
+    setenv("QUILMARA_SCALE", "1", 1);
+    unsetenv("QUILMARA_SCRIPT");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    execl(QUILMARA_EXE, QUILMARA_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+bool WaitForExit(pid_t pid, int& status) {
+  for (int i = 0; i < 400; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(25ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return false;
+}
+
+TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.Name.empty()) << "Xvfb could not be started";
+  TempDir live;
+  CopyRuntimeFiles(live.Path);
+  WriteFile(live / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
+  pid_t pid = StartInWindow(x.Name, live.Path, {{"QUILMARA_RECORD", "session.txt"}, {"QUILMARA_SNAP_AT_EXIT", "end.png"}});
+  Display* d = XOpenDisplay(x.Name.c_str());
+  ASSERT_NE(d, nullptr);
+  Window w = 0;
+  for (int i = 0; i < 200 && !w; ++i) {
+    std::this_thread::sleep_for(25ms);
+    w = FindWindow(d);
+  }
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitForColour(d, w, 5, 300, 0xAAAAAA));
+  const std::string wid = std::to_string(w);
+  auto step = [&](const std::string& args) {
+    Xdotool(x.Name, args);
+    std::this_thread::sleep_for(150ms);
+  };
+  // Green background, red drawing colour, a pen stroke, a click on the swatch
+  // (the colour steps to 5), then the window's close button and "确定".
+  step("mousemove --window " + wid + " 320 419 click 3");
+  step("mousemove --window " + wid + " 420 419 click 1");
+  step("mousemove --window " + wid + " 150 150 mousedown 1");
+  step("mousemove --window " + wid + " 300 250");
+  step("mousemove --window " + wid + " 400 180 mouseup 1");
+  step("mousemove --window " + wid + " 100 436 click 1");
+  step("mousemove --window " + wid + " 300 150 mousedown 1");
+  step("mousemove --window " + wid + " 380 300 mouseup 1");
+  // The pointer goes out of the window over its top edge, as to its close button.
+  step("mousemove --window " + wid + " 380 -20");
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  XSendEvent(d, w, False, NoEventMask, &ev);
+  XFlush(d);
+  ASSERT_TRUE(WaitForColour(d, w, 160, 200, 0xAAAAAA));
+  step("mousemove --window " + wid + " 227 235 click 1");
+  step("key space");
+  int status = 0;
+  ASSERT_TRUE(WaitForExit(pid, status));
+  XCloseDisplay(d);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string script = ReadFile(live / "session.txt");
+  EXPECT_NE(script.find("press right"), std::string::npos) << script;
+  EXPECT_NE(script.find("close"), std::string::npos) << script;
+
+  // The same files, the recording as the script of a headless run.
+  RunOptions o;
+  o.Script = script;
+  o.Files["quilmara.dat"] = "larkspen\r\nNOFILE.GSG\r\n";
+  o.Env["QUILMARA_SNAP_AT_EXIT"] = "end.png";
+  RunResult r = RunQuilmara(o);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(ReadFile(r / "quilmara.dat"), ReadFile(live / "quilmara.dat"));
+  Snapshot a, b;
+  ASSERT_TRUE(ReadSnapshot(live / "end.png", a));
+  ASSERT_TRUE(ReadSnapshot(r / "end.png", b));
+  EXPECT_EQ(a.Palette, b.Palette);
+  EXPECT_TRUE(a.Pixels == b.Pixels);
+  // The session did paint: the farewell screen is on a green background.
+  EXPECT_EQ(a.Palette[0], 0x00AA00u);
+}
+
+}  // namespace

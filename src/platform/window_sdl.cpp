@@ -143,7 +143,10 @@ class WindowBackend : public DisplayBackend {
         break;
       }
     }
-    if (input) lastInput_ = now;
+    if (input) {
+      lastInput_ = now;
+      RecordMouse();
+    }
     PointerLook look = CurrentLook();
     bool dirty = Graph.Changes != presented_ || !(look == presentedLook_);
     if (dirty && now - lastPresent_ >= refreshUs_) {
@@ -174,6 +177,7 @@ class WindowBackend : public DisplayBackend {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presented_ = ~0ull;
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) PointerLeft();
         break;
       case SDL_MOUSEMOTION: SetPosition(e.motion.x, e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -261,17 +265,38 @@ class WindowBackend : public DisplayBackend {
 
   // Input goes to the mouse driver and the keyboard through these, and into
   // the recording when there is one.
-  void SetPosition(int x, int y) {
-    int oldX = MouseDriver.X, oldY = MouseDriver.Y;
-    MouseDriverSetPosition(x, y);
-    if (MouseDriver.X != oldX || MouseDriver.Y != oldY)
-      Record("move " + std::to_string(MouseDriver.X) + " " + std::to_string(MouseDriver.Y));
+  void SetPosition(int x, int y) { MouseDriverSetPosition(x, y); }
+
+  // The pointer left the window: the mouse stops at the screen's edge where
+  // the host pointer went out, as a mouse on a DOS screen stops there.
+  void PointerLeft() {
+    int gx, gy, wx, wy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    SDL_Rect view;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx <= 0 || sy <= 0) return;
+    SetPosition(static_cast<int>((gx - wx) / sx) - view.x, static_cast<int>((gy - wy) / sy) - view.y);
   }
 
-  void SetButtons(uint16_t buttons) {
-    if (buttons == MouseDriver.Buttons) return;
-    MouseDriverSetButtons(buttons);
-    Record(buttons == 0 ? "release" : buttons == 1 ? "press left" : buttons == 2 ? "press right" : "press both");
+  void SetButtons(uint16_t buttons) { MouseDriverSetButtons(buttons); }
+
+  // The mouse as the program sees it after a poll goes into the recording
+  // when it changed: each state the program saw is a state of the replay.
+  void RecordMouse() {
+    if (Host.RecordPath.empty()) return;
+    if (MouseDriver.X != recordedX_ || MouseDriver.Y != recordedY_) {
+      recordedX_ = MouseDriver.X;
+      recordedY_ = MouseDriver.Y;
+      Record("move " + std::to_string(recordedX_) + " " + std::to_string(recordedY_), true);
+    }
+    if (MouseDriver.Buttons != recordedButtons_) {
+      recordedButtons_ = MouseDriver.Buttons;
+      const uint16_t b = recordedButtons_;
+      Record(b == 0 ? "release" : b == 1 ? "press left" : b == 2 ? "press right" : "press both", true);
+    }
   }
 
   void PushKey(uint8_t ascii, uint8_t scan) {
@@ -283,12 +308,15 @@ class WindowBackend : public DisplayBackend {
   }
 
   void RequestClose() {
+    if (WindowCloseRequested()) return;
     HostRequestClose();
     Record("close");
   }
 
   // One line of the recording, after a wait for the time since the last one.
-  void Record(const std::string& line) {
+  // A new mouse state comes at least a millisecond after the one before, so
+  // that the replay shows it to the program at a poll of its own.
+  void Record(const std::string& line, bool mouseState = false) {
     if (Host.RecordPath.empty()) return;
     if (!record_) {
       record_ = std::fopen(Host.RecordPath.c_str(), "w");
@@ -299,9 +327,11 @@ class WindowBackend : public DisplayBackend {
       std::fprintf(record_, "# a session recorded in the window\n");
       recordedMs_ = 0;
     }
-    const int64_t ms = Microseconds() / 1000;
+    int64_t ms = std::max(Microseconds() / 1000, recordedMs_);
+    if (mouseState && ms <= lastMouseMs_) ms = lastMouseMs_ + 1;
     if (ms > recordedMs_) std::fprintf(record_, "wait %lld\n", static_cast<long long>(ms - recordedMs_));
-    recordedMs_ = std::max(recordedMs_, ms);
+    recordedMs_ = ms;
+    if (mouseState) lastMouseMs_ = ms;
     std::fprintf(record_, "%s\n", line.c_str());
     std::fflush(record_);
   }
@@ -338,6 +368,9 @@ class WindowBackend : public DisplayBackend {
   bool left_ = false, right_ = false, middle_ = false;
   FILE* record_ = nullptr;
   int64_t recordedMs_ = 0;
+  int64_t lastMouseMs_ = -1;
+  int recordedX_ = -1, recordedY_ = -1;
+  uint16_t recordedButtons_ = 0;
 };
 
 }  // namespace
