@@ -18,6 +18,8 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 
+extern const uint8_t Font8x8[256][8];
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -189,4 +191,87 @@ int CountValue(int x1, int y1, int x2, int y2, int v) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) n += Px(x, y) == v;
   return n;
+}
+
+std::vector<uint8_t> ScreenPixels() { return Graph.Pixels; }
+
+std::string Cell8x8Mismatch(int x, int y, unsigned char ch, int ink, int paper) {
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      int want = (Font8x8[ch][r] & (0x80 >> c)) ? ink : paper;
+      int got = Px(x + c, y + r);
+      if (got != want)
+        return "char " + std::to_string(ch) + " at (" + std::to_string(x + c) + ", " + std::to_string(y + r) +
+               "): " + std::to_string(got) + " instead of " + std::to_string(want);
+    }
+  return "";
+}
+
+std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want, int width) {
+  if (got.size() != want.size())
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i])
+      return "(" + std::to_string(i % width) + ", " + std::to_string(i / width) + ") is " + std::to_string(got[i]) +
+             " instead of " + std::to_string(want[i]);
+  return "";
+}
+
+bool OnRing(int x, int y, int l, int t, int r, int b) {
+  return (x >= l && x <= r && (y == t || y == b)) || (y >= t && y <= b && (x == l || x == r));
+}
+
+bool Within(int x, int y, int l, int t, int r, int b) { return x >= l && x <= r && y >= t && y <= b; }
+
+int BevelPixel(int x, int y, int l, int t, int r, int b, bool darkBottomRight, int light, int dark) {
+  for (int k = 0; k < 2; ++k) {
+    const int L = l + k, T = t + k, R = r - k, B = b - k;
+    if (!OnRing(x, y, L, T, R, B)) continue;
+    return (darkBottomRight ? (y == B || x == R) : (y == T || x == L)) ? dark : light;
+  }
+  return -1;
+}
+
+int BevelBoxPixel(int x, int y, int x1, int y1, int x2, int y2, int fill, bool sunken) {
+  int v = BevelPixel(x, y, x1 - 1, y1 - 1, x2 + 1, y2 + 1, true, sunken ? 8 : 15, sunken ? 15 : 8);
+  if (v >= 0) return v;
+  return Within(x, y, x1 + 1, y1 + 1, x2 - 1, y2 - 1) ? fill : -1;
+}
+
+int PanelPixel(int x, int y, int px, int py, int w, int h, int m, bool sunken, bool framed) {
+  const int r = px + w, b = py + h;
+  if (OnRing(x, y, px - 1, py - 1, r + 1, b + 1)) return 0;
+  int v = BevelPixel(x, y, px, py, r, b, !sunken, 15, 8);
+  if (v >= 0) return v;
+  if (Within(x, y, px + 2, py + 2, r - 2, b - 2)) return 7;
+  if (!framed) return -1;
+  v = BevelPixel(x, y, px - m, py - m, r + m, b + m, true, 15, 8);
+  if (v >= 0) return v;
+  return Within(x, y, px - m, py - m, r + m, b + m) ? 7 : -1;
+}
+
+namespace {
+
+std::string RegionDifference(int x1, int y1, int x2, int y2, const std::function<int(int, int)>& got,
+                             const std::function<int(int, int)>& want) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      const int w = want(x, y), g = got(x, y);
+      if (w >= 0 && g != w)
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(g) + " instead of " +
+               std::to_string(w);
+    }
+  return "";
+}
+
+}  // namespace
+
+std::string ScreenDifference(int x1, int y1, int x2, int y2, const std::function<int(int, int)>& want) {
+  return RegionDifference(x1, y1, x2, y2, Px, want);
+}
+
+std::string SnapshotDifference(const Snapshot& s, int x1, int y1, int x2, int y2,
+                               const std::function<int(int, int)>& want) {
+  if (s.Width <= x2 || s.Height <= y2) return "no snapshot of that size";
+  return RegionDifference(x1, y1, x2, y2, [&s](int x, int y) { return s.At(x, y); }, want);
 }

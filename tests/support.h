@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,3 +65,34 @@ bool ReadSnapshot(const std::string& path, Snapshot& snap);
 int Px(int x, int y);
 // Counts the pixels of value v in the rectangle (x1, y1)-(x2, y2) of the in-process screen.
 int CountValue(int x1, int y1, int x2, int y2, int v);
+// The pixel values of the whole in-process screen, row by row.
+std::vector<uint8_t> ScreenPixels();
+// Where the in-process screen differs from the 8 x 8 cell of character Ch of
+// the built-in font put at (X, Y) in colour Ink over colour Paper: empty when
+// the cell matches, otherwise the first pixel that differs.
+std::string Cell8x8Mismatch(int x, int y, unsigned char ch, int ink, int paper);
+// The first pixel of the rectangle (x1, y1)-(x2, y2) of the in-process screen
+// that is not what Want gives, or "" (a Want below 0 lets any value pass).
+std::string ScreenDifference(int x1, int y1, int x2, int y2, const std::function<int(int, int)>& want);
+// The same for a snapshot.
+std::string SnapshotDifference(const Snapshot& s, int x1, int y1, int x2, int y2,
+                               const std::function<int(int, int)>& want);
+// The first pixel where two screens of the given width differ, or "".
+std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want, int width = 640);
+
+// What the window's bevelled shapes look like, pixel by pixel; -1 where the
+// shape does not reach.
+bool OnRing(int x, int y, int l, int t, int r, int b);
+bool Within(int x, int y, int l, int t, int r, int b);
+// A two-pixel bevel: the ring (l, t)-(r, b) and the ring one pixel inside it;
+// the dark sides are the bottom and right ones or the top and left ones, each
+// with the corners at its two ends.
+int BevelPixel(int x, int y, int l, int t, int r, int b, bool darkBottomRight, int light, int dark);
+// A bevelled box (X1, Y1)-(X2, Y2): its bevel on its edge and one pixel
+// outside, light 15 and dark 8 (the other way round when sunken), the fill
+// inside; no outline.
+int BevelBoxPixel(int x, int y, int x1, int y1, int x2, int y2, int fill, bool sunken);
+// A grey panel with inner rectangle (X, Y)-(X + W, Y + H): a bevel of 15 and
+// 8 on it, a black outline one pixel outside, and when framed a raised frame
+// M pixels further out with the band between grey.
+int PanelPixel(int x, int y, int px, int py, int w, int h, int m, bool sunken, bool framed);

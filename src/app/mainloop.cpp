@@ -52,7 +52,10 @@ void ShowMenuBar() {
   FreeImage(under);
 }
 
+// Shows the drawing colour in the swatch. In full-screen mode the swatch is
+// not on the screen, the picture is there, and it is left as it is.
 void DrawSwatch(uint16_t colour) {
+  if (App.FullScreenMode) return;
   const int maxY = GetMaxY();
   DrawBevelBox(75, S(maxY - 60), 130, S(maxY - 25), S(colour), false);
 }
