@@ -108,7 +108,7 @@ std::vector<Pt> RingPoints(int r) {
   std::vector<Pt> pts;
   int t = Graph.Line.Thickness;
   if (t <= 1 || r == 0) {
-    for (int x = 0;; ++x) {
+    for (int x = 0; x <= r; ++x) {
       int y = static_cast<int>(std::floor(std::sqrt(static_cast<double>(r) * r - static_cast<double>(x) * x) + 0.5));
       if (x > y) break;
       const Pt eight[8] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}, {y, x}, {-y, x}, {y, -x}, {-y, -x}};

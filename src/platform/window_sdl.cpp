@@ -1,15 +1,18 @@
 // The window backend: an SDL2 window that shows the screen at an integer
 // scale, sharp and centred, with the mouse pointer drawn over it; the real
-// mouse and keyboard feed the mouse driver and the DOS keyboard buffer.
+// mouse and keyboard feed the mouse driver and the DOS keyboard buffer, and
+// are recorded as an input script when a recording is asked for.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/recorder.h"
 #include "platform/snapshot.h"
 
 namespace {
@@ -24,8 +27,17 @@ const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38,
 
 class WindowBackend : public DisplayBackend {
  public:
-  WindowBackend() { start_ = SDL_GetPerformanceCounter(); }
-  ~WindowBackend() override { Close(); }
+  WindowBackend() {
+    start_ = SDL_GetPerformanceCounter();
+    if (!Host.RecordPath.empty()) {
+      record_ = std::fopen(Host.RecordPath.c_str(), "w");
+      if (!record_) std::fprintf(stderr, "quilmara: cannot write the recording %s\n", Host.RecordPath.c_str());
+    }
+  }
+  ~WindowBackend() override {
+    Close();
+    if (record_) std::fclose(record_);
+  }
 
   bool Open(int width, int height) override {
     Close();
@@ -72,6 +84,7 @@ class WindowBackend : public DisplayBackend {
   }
 
   void Close() override {
+    FlushRecording();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -101,6 +114,7 @@ class WindowBackend : public DisplayBackend {
     }
     int64_t now = Microseconds();
     if (input) lastInput_ = now;
+    FlushRecording();
     uint64_t changes = Graph.Changes + MouseDriver.Changes;
     bool dirty = changes != presented_;
     if (dirty && now - lastPresent_ >= refreshUs_) {
@@ -123,21 +137,23 @@ class WindowBackend : public DisplayBackend {
  private:
   void Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: HostRequestClose(); break;
+      case SDL_QUIT: RequestClose(); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) HostRequestClose();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presented_ = ~0ull;
         break;
-      case SDL_MOUSEMOTION: MouseDriverSetPosition(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: Move(e.motion.x, e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (e.button.button == SDL_BUTTON_LEFT) left_ = down;
         if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
         if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
-        MouseDriverSetPosition(e.button.x, e.button.y);
-        MouseDriverSetButtons(static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0)));
+        Move(e.button.x, e.button.y);
+        const auto buttons = static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0));
+        MouseDriverSetButtons(buttons);
+        if (record_) RecordButtons(recorder_, Microseconds(), buttons);
         break;
       }
       case SDL_KEYDOWN: Key(e.key.keysym); break;
@@ -145,7 +161,7 @@ class WindowBackend : public DisplayBackend {
         if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
         for (const char* p = e.text.text; *p; ++p) {
           auto c = static_cast<unsigned char>(*p);
-          if (c >= 32 && c < 127) KeyboardPush(c, 0);
+          if (c >= 32 && c < 127) Push(c, 0);
         }
         break;
       }
@@ -158,32 +174,56 @@ class WindowBackend : public DisplayBackend {
     bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_LALT, shift = k.mod & KMOD_SHIFT;
     SDL_Keycode s = k.sym;
     if (s >= SDLK_a && s <= SDLK_z && (ctrl || alt)) {
-      if (ctrl && !alt) KeyboardPush(static_cast<uint8_t>(s - SDLK_a + 1), 0);
-      else if (alt && !ctrl) KeyboardPush(0, kLetterScan[s - SDLK_a]);
+      if (ctrl && !alt) Push(static_cast<uint8_t>(s - SDLK_a + 1), 0);
+      else if (alt && !ctrl) Push(0, kLetterScan[s - SDLK_a]);
       return;
     }
     if (s >= SDLK_F1 && s <= SDLK_F10) {
-      KeyboardPush(0, static_cast<uint8_t>(59 + (s - SDLK_F1)));
+      Push(0, static_cast<uint8_t>(59 + (s - SDLK_F1)));
       return;
     }
     switch (s) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: KeyboardPush(13, 28); break;
-      case SDLK_ESCAPE: KeyboardPush(27, 1); break;
-      case SDLK_BACKSPACE: KeyboardPush(8, 14); break;
-      case SDLK_TAB: shift ? KeyboardPush(0, 15) : KeyboardPush(9, 15); break;
-      case SDLK_UP: KeyboardPush(0, 72); break;
-      case SDLK_DOWN: KeyboardPush(0, 80); break;
-      case SDLK_LEFT: KeyboardPush(0, 75); break;
-      case SDLK_RIGHT: KeyboardPush(0, 77); break;
-      case SDLK_HOME: KeyboardPush(0, 71); break;
-      case SDLK_END: KeyboardPush(0, 79); break;
-      case SDLK_PAGEUP: KeyboardPush(0, 73); break;
-      case SDLK_PAGEDOWN: KeyboardPush(0, 81); break;
-      case SDLK_INSERT: KeyboardPush(0, 82); break;
-      case SDLK_DELETE: KeyboardPush(0, 83); break;
+      case SDLK_KP_ENTER: Push(13, 28); break;
+      case SDLK_ESCAPE: Push(27, 1); break;
+      case SDLK_BACKSPACE: Push(8, 14); break;
+      case SDLK_TAB: shift ? Push(0, 15) : Push(9, 15); break;
+      case SDLK_UP: Push(0, 72); break;
+      case SDLK_DOWN: Push(0, 80); break;
+      case SDLK_LEFT: Push(0, 75); break;
+      case SDLK_RIGHT: Push(0, 77); break;
+      case SDLK_HOME: Push(0, 71); break;
+      case SDLK_END: Push(0, 79); break;
+      case SDLK_PAGEUP: Push(0, 73); break;
+      case SDLK_PAGEDOWN: Push(0, 81); break;
+      case SDLK_INSERT: Push(0, 82); break;
+      case SDLK_DELETE: Push(0, 83); break;
       default: break;
     }
+  }
+
+  void Move(int x, int y) {
+    MouseDriverSetPosition(x, y);
+    if (record_) RecordMove(recorder_, Microseconds(), MouseDriver.X, MouseDriver.Y);
+  }
+
+  void Push(uint8_t ascii, uint8_t scan) {
+    KeyboardPush(ascii, scan);
+    if (record_) RecordKey(recorder_, Microseconds(), ascii, scan);
+  }
+
+  void RequestClose() {
+    HostRequestClose();
+    if (record_) RecordClose(recorder_, Microseconds());
+  }
+
+  // Writes the recorded lines out as they come, so that the recording
+  // survives however the session ends.
+  void FlushRecording() {
+    if (!record_ || recorder_.Text.empty()) return;
+    std::fputs(recorder_.Text.c_str(), record_);
+    std::fflush(record_);
+    recorder_.Text.clear();
   }
 
   void Present() {
@@ -213,6 +253,8 @@ class WindowBackend : public DisplayBackend {
   int64_t lastInput_ = 0;
   int64_t refreshUs_ = 16666;
   bool left_ = false, right_ = false, middle_ = false;
+  FILE* record_ = nullptr;
+  InputRecorder recorder_;
 };
 
 }  // namespace
