@@ -19,6 +19,7 @@ struct TempDir {
   std::string operator/(const std::string& name) const { return Path + "/" + name; }
 };
 
+// Writes a file, making the folders on its path first.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);

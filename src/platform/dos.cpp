@@ -469,3 +469,8 @@ bool DosReadLine(int16_t handle, std::string& line, size_t max) {
 }
 
 int DosOpenHandles() { return static_cast<int>(Handles().size()); }
+
+void DosCloseAllHandles() {
+  for (auto& [handle, file] : Handles()) close(file.Fd);
+  Handles().clear();
+}

@@ -104,3 +104,5 @@ bool DosReadLine(int16_t handle, std::string& line, size_t max);
 
 // How many DOS file handles are open (tests check that none is left).
 int DosOpenHandles();
+// Called when a fresh platform starts: closes every open handle.
+void DosCloseAllHandles();

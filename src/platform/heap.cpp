@@ -37,3 +37,9 @@ void HeapFreeMem(void* block, uint32_t size) {
   Heap.BytesInUse -= size;
   std::free(block);
 }
+
+void HeapReset() {
+  for (auto& [block, size] : Blocks()) std::free(block);
+  Blocks().clear();
+  Heap = HeapState{};
+}

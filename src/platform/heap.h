@@ -20,3 +20,5 @@ void* HeapGetMem(uint32_t size);
 // Frees a block taken with HeapGetMem, given with its size. A block that is
 // unknown or given with another size is counted in BadFrees and not freed.
 void HeapFreeMem(void* block, uint32_t size);
+// Called when a fresh platform starts: frees every block and resets the counts.
+void HeapReset();

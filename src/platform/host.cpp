@@ -55,7 +55,8 @@ void FreshState() {
   MouseDriver = MouseDriverState{};
   Keyboard = KeyboardState{};
   Dos = DosState{};
-  Heap = HeapState{};
+  DosCloseAllHandles();
+  HeapReset();
   closeRequested = false;
 }
 

@@ -166,7 +166,8 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
     } else if (cmd == "key") {
       uint8_t ascii = 0, scan = 0;
       if (w.size() == 3 && (w[1] == "code" || w[1] == "scan")) {
-        if (!Number(w[2], a) || a < (w[1] == "code" ? 1 : 0) || a > 255) return fail("key code and scan take 1 ... 255");
+        if (!Number(w[2], a) || a < (w[1] == "code" ? 1 : 0) || a > 255)
+          return fail("key code takes 1 ... 255, key scan 0 ... 255");
         if (w[1] == "code") ascii = static_cast<uint8_t>(a);
         else scan = static_cast<uint8_t>(a);
       } else if (w.size() != 2 || !ParseKeyName(w[1], ascii, scan)) {

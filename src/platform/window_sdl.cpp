@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/recorder.h"
 #include "platform/snapshot.h"
 
 namespace {
@@ -59,7 +60,9 @@ PointerLook CurrentLook() {
 class WindowBackend : public DisplayBackend {
  public:
   WindowBackend() { start_ = SDL_GetPerformanceCounter(); }
-  ~WindowBackend() override { Close(); }
+  // The window is closed by Close() (CloseGraph, the end of the process), not
+  // here: at exit after a lost display no X call may be made.
+  ~WindowBackend() override = default;
 
   bool Open(int width, int height) override {
     Close();
@@ -286,54 +289,47 @@ class WindowBackend : public DisplayBackend {
   // The mouse as the program sees it after a poll goes into the recording
   // when it changed: each state the program saw is a state of the replay.
   void RecordMouse() {
-    if (Host.RecordPath.empty()) return;
-    if (MouseDriver.X != recordedX_ || MouseDriver.Y != recordedY_) {
-      recordedX_ = MouseDriver.X;
-      recordedY_ = MouseDriver.Y;
-      Record("move " + std::to_string(recordedX_) + " " + std::to_string(recordedY_), true);
-    }
-    if (MouseDriver.Buttons != recordedButtons_) {
-      recordedButtons_ = MouseDriver.Buttons;
-      const uint16_t b = recordedButtons_;
-      Record(b == 0 ? "release" : b == 1 ? "press left" : b == 2 ? "press right" : "press both", true);
-    }
+    if (!Recording()) return;
+    RecordPoll(recorder_, Microseconds(), MouseDriver.X, MouseDriver.Y, MouseDriver.Buttons);
+    FlushRecording();
   }
 
   void PushKey(uint8_t ascii, uint8_t scan) {
-    if (!KeyboardPush(ascii, scan)) return;
-    if (ascii > 32 && ascii < 127) Record(std::string("key ") + static_cast<char>(ascii));
-    else if (ascii == 32) Record("key Space");
-    else if (ascii != 0) Record("key code " + std::to_string(ascii));
-    else Record("key scan " + std::to_string(scan));
+    if (!KeyboardPush(ascii, scan) || !Recording()) return;
+    RecordKey(recorder_, Microseconds(), ascii, scan);
+    FlushRecording();
   }
 
   void RequestClose() {
     if (WindowCloseRequested()) return;
     HostRequestClose();
-    Record("close");
+    if (!Recording()) return;
+    RecordClose(recorder_, Microseconds());
+    FlushRecording();
   }
 
-  // One line of the recording, after a wait for the time since the last one.
-  // A new mouse state comes at least a millisecond after the one before, so
-  // that the replay shows it to the program at a poll of its own.
-  void Record(const std::string& line, bool mouseState = false) {
-    if (Host.RecordPath.empty()) return;
+  // The recording file, opened at the first input; false without a recording.
+  bool Recording() {
+    if (Host.RecordPath.empty()) return false;
     if (!record_) {
       record_ = std::fopen(Host.RecordPath.c_str(), "w");
       if (!record_) {
+        std::fprintf(stderr, "quilmara: cannot write the recording %s\n", Host.RecordPath.c_str());
         Host.RecordPath.clear();
-        return;
+        return false;
       }
-      std::fprintf(record_, "# a session recorded in the window\n");
-      recordedMs_ = 0;
+      std::fputs("# a session recorded in the window\n", record_);
     }
-    int64_t ms = std::max(Microseconds() / 1000, recordedMs_);
-    if (mouseState && ms <= lastMouseMs_) ms = lastMouseMs_ + 1;
-    if (ms > recordedMs_) std::fprintf(record_, "wait %lld\n", static_cast<long long>(ms - recordedMs_));
-    recordedMs_ = ms;
-    if (mouseState) lastMouseMs_ = ms;
-    std::fprintf(record_, "%s\n", line.c_str());
+    return true;
+  }
+
+  // Writes the recorded lines out as they come, so that the recording
+  // survives however the run ends.
+  void FlushRecording() {
+    if (!record_ || recorder_.Text.empty()) return;
+    std::fputs(recorder_.Text.c_str(), record_);
     std::fflush(record_);
+    recorder_.Text.clear();
   }
 
   void Present() {
@@ -367,10 +363,7 @@ class WindowBackend : public DisplayBackend {
   int64_t refreshUs_ = 16666;
   bool left_ = false, right_ = false, middle_ = false;
   FILE* record_ = nullptr;
-  int64_t recordedMs_ = 0;
-  int64_t lastMouseMs_ = -1;
-  int recordedX_ = -1, recordedY_ = -1;
-  uint16_t recordedButtons_ = 0;
+  InputRecorder recorder_;
 };
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Recording a run in a window as an input script that a headless run replays:
+// every change of the pointer, the buttons and the keyboard, with the real
+// time between changes as waits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct InputRecorder {
+  std::string Text;       // the script so far
+  int64_t WrittenMs = 0;  // the script's time after its last line
+  int X = -1;             // the last position and buttons written
+  int Y = -1;
+  int Buttons = 0;
+  int64_t StateMs = -1;   // when the last mouse state was written
+};
+
+// Called by the window backend for each change of the input at the time Us
+// (microseconds since the start): each adds the change's lines to Text,
+// preceded by a wait when time has passed. A move to the position already
+// written and a button state already written add nothing.
+void RecordMove(InputRecorder& r, int64_t us, int x, int y);
+void RecordButtons(InputRecorder& r, int64_t us, uint16_t buttons);
+// The mouse as a poll showed it to the program: its position and buttons, at
+// least a millisecond after the state written before, so that the replay
+// shows each state at a poll of its own.
+void RecordPoll(InputRecorder& r, int64_t us, int x, int y, uint16_t buttons);
+void RecordKey(InputRecorder& r, int64_t us, uint8_t ascii, uint8_t scan);
+void RecordClose(InputRecorder& r, int64_t us);
+
+// The script name of a key as the keyboard buffer holds it (a character, a
+// key name, "code N" or "scan N"); "key" with it reads back as the same key.
+std::string RecordedKeyName(uint8_t ascii, uint8_t scan);

@@ -1,0 +1,408 @@
+// Input scripts of headless runs: what each command expands to in virtual
+// time, key names, comments, errors, and how the timeline reaches the mouse
+// driver and the keyboard.
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/mouse.h"
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+#include "platform/recorder.h"
+#include "support.h"
+
+namespace {
+
+using K = ScriptEvent::Kind;
+
+// One event as the tests write it: kind, time in milliseconds, a, b, file.
+struct E {
+  K What;
+  double Ms;
+  int A = 0;
+  int B = 0;
+  std::string File = {};
+};
+
+void ExpectEvents(const std::string& text, const std::vector<E>& expected, double endMs) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, s, error)) << text << ": " << error;
+  ASSERT_EQ(s.Events.size(), expected.size()) << text;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const ScriptEvent& got = s.Events[i];
+    const E& e = expected[i];
+    EXPECT_EQ(got.What, e.What) << text << " event " << i;
+    EXPECT_EQ(got.TimeUs, static_cast<int64_t>(e.Ms * 1000)) << text << " event " << i;
+    EXPECT_EQ(got.A, e.A) << text << " event " << i;
+    EXPECT_EQ(got.B, e.B) << text << " event " << i;
+    EXPECT_EQ(got.File, e.File) << text << " event " << i;
+  }
+  EXPECT_EQ(s.EndUs, static_cast<int64_t>(endMs * 1000)) << text;
+}
+
+TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
+  struct Case {
+    std::string Text;
+    std::vector<E> Events;
+    double EndMs;
+  };
+  const Case cases[] = {
+      {"wait 250\n", {}, 250},
+      {"wait 0\n", {}, 0},
+      {"move 10 20\n", {{K::Move, 0, 10, 20}}, 0},
+      {"move -5 900\n", {{K::Move, 0, -5, 900}}, 0},
+      {"press left\n", {{K::Press, 0, 1}}, 0},
+      {"press right\n", {{K::Press, 0, 2}}, 0},
+      {"press both\n", {{K::Press, 0, 3}}, 0},
+      {"release\n", {{K::Release, 0}}, 0},
+      {"click 5 6\n", {{K::Move, 0, 5, 6}, {K::Press, 20, 1}, {K::Release, 40}}, 60},
+      {"click 5 6 right\n", {{K::Move, 0, 5, 6}, {K::Press, 20, 2}, {K::Release, 40}}, 60},
+      {"click 5 6 both\n", {{K::Move, 0, 5, 6}, {K::Press, 20, 3}, {K::Release, 40}}, 60},
+      {"drag 0 0 30 60 right 3\n",
+       {{K::Move, 0, 0, 0},
+        {K::Press, 20, 2},
+        {K::Move, 20, 10, 20},
+        {K::Move, 40, 20, 40},
+        {K::Move, 60, 30, 60},
+        {K::Release, 80}},
+       100},
+      {"drag 0 0 20 0 2\n",
+       {{K::Move, 0, 0, 0}, {K::Press, 20, 1}, {K::Move, 20, 10, 0}, {K::Move, 40, 20, 0}, {K::Release, 60}},
+       80},
+      {"drag 40 0 0 0 left 4\n",
+       {{K::Move, 0, 40, 0},
+        {K::Press, 20, 1},
+        {K::Move, 20, 30, 0},
+        {K::Move, 40, 20, 0},
+        {K::Move, 60, 10, 0},
+        {K::Move, 80, 0, 0},
+        {K::Release, 100}},
+       120},
+      {"key a\n", {{K::Key, 0, 'a', 0}}, 20},
+      {"snap out.png\n", {{K::Snap, 0, 0, 0, "out.png"}}, 0},
+      {"snapcursor out.png\n", {{K::SnapCursor, 0, 0, 0, "out.png"}}, 0},
+      {"close\n", {{K::Close, 0}}, 0},
+      {"wait 5\nmove 1 2\nwait 10\nkey b\nmove 3 4\n",
+       {{K::Move, 5, 1, 2}, {K::Key, 15, 'b', 0}, {K::Move, 35, 3, 4}},
+       35},
+      {"click 1 1\nclick 2 2\n",
+       {{K::Move, 0, 1, 1},
+        {K::Press, 20, 1},
+        {K::Release, 40},
+        {K::Move, 60, 2, 2},
+        {K::Press, 80, 1},
+        {K::Release, 100}},
+       120},
+  };
+  for (const Case& c : cases) ExpectEvents(c.Text, c.Events, c.EndMs);
+}
+
+TEST(ScriptParse, DragWithoutStepsTakesTen) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("drag 0 0 100 50\n", s, error)) << error;
+  ASSERT_EQ(s.Events.size(), 13u);
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(s.Events[1 + i].What, K::Move);
+    EXPECT_EQ(s.Events[1 + i].A, 10 * i);
+    EXPECT_EQ(s.Events[1 + i].B, 5 * i);
+    EXPECT_EQ(s.Events[1 + i].TimeUs, 20000 * i);
+  }
+  EXPECT_EQ(s.Events[12].What, K::Release);
+  EXPECT_EQ(s.EndUs, 240000);
+}
+
+TEST(ScriptParse, KeyNames) {
+  struct Case {
+    const char* Name;
+    int Ascii, Scan;
+  };
+  const Case cases[] = {
+      {"a", 'a', 0},     {"A", 'A', 0},     {"5", '5', 0},        {"\\", '\\', 0},      {"~", '~', 0},
+      {"Enter", 13, 28}, {"Esc", 27, 1},    {"Backspace", 8, 14}, {"Tab", 9, 15},       {"Space", 32, 57},
+      {"Up", 0, 72},     {"Down", 0, 80},   {"Left", 0, 75},      {"Right", 0, 77},     {"Home", 0, 71},
+      {"End", 0, 79},    {"PgUp", 0, 73},   {"PgDn", 0, 81},      {"Ins", 0, 82},       {"Del", 0, 83},
+      {"F1", 0, 59},     {"F2", 0, 60},     {"F10", 0, 68},       {"Shift+Tab", 0, 15}, {"Ctrl+A", 1, 0},
+      {"Ctrl+C", 3, 0},  {"Ctrl+Z", 26, 0}, {"Alt+Q", 0, 16},     {"Alt+A", 0, 30},     {"Alt+Z", 0, 44},
+      {"Alt+M", 0, 50},  {"Alt+X", 0, 45},
+  };
+  for (const Case& c : cases) {
+    uint8_t ascii = 99, scan = 99;
+    ASSERT_TRUE(ParseKeyName(c.Name, ascii, scan)) << c.Name;
+    EXPECT_EQ(ascii, c.Ascii) << c.Name;
+    EXPECT_EQ(scan, c.Scan) << c.Name;
+    ExpectEvents(std::string("key ") + c.Name + "\n", {{K::Key, 0, c.Ascii, c.Scan}}, 20);
+  }
+  for (const char* bad : {"F0", "F11", "Ctrl+1", "Alt+5", "Ctrl+", "Foo", "ab", "", " "}) {
+    uint8_t ascii, scan;
+    EXPECT_FALSE(ParseKeyName(bad, ascii, scan)) << bad;
+  }
+}
+
+TEST(ScriptParse, KeyCodeAndScan) {
+  ExpectEvents("key code 1\n", {{K::Key, 0, 1, 0}}, 20);
+  ExpectEvents("key code 255\n", {{K::Key, 0, 255, 0}}, 20);
+  ExpectEvents("key code 65\n", {{K::Key, 0, 65, 0}}, 20);
+  ExpectEvents("key scan 59\n", {{K::Key, 0, 0, 59}}, 20);
+  ExpectEvents("key scan 255\n", {{K::Key, 0, 0, 255}}, 20);
+}
+
+TEST(ScriptParse, TypeKeepsEveryCharacterAfterTheFirstBlank) {
+  ExpectEvents("type ab c\n", {{K::Key, 0, 'a'}, {K::Key, 20, 'b'}, {K::Key, 40, ' '}, {K::Key, 60, 'c'}}, 80);
+  ExpectEvents("type  x \n", {{K::Key, 0, ' '}, {K::Key, 20, 'x'}, {K::Key, 40, ' '}}, 60);
+  ExpectEvents("type #\\\n", {{K::Key, 0, '#'}, {K::Key, 20, '\\'}}, 40);
+  ExpectEvents("type a\r\n", {{K::Key, 0, 'a'}}, 20);
+  ExpectEvents("type\n", {}, 0);
+  ExpectEvents("type \n", {}, 0);
+  ExpectEvents("  type ok\n", {{K::Key, 0, 'o'}, {K::Key, 20, 'k'}}, 40);
+}
+
+TEST(ScriptParse, BlankAndCommentLinesAreIgnored) {
+  ExpectEvents("\n# a comment\n   \n\t\n  # indented\nmove 1 2\n\n#move 3 4\n", {{K::Move, 0, 1, 2}}, 0);
+  ExpectEvents("", {}, 0);
+  ExpectEvents("move 1 2", {{K::Move, 0, 1, 2}}, 0);
+  ExpectEvents("move 1 2\r\nwait 5\r\nmove 3 4\r\n", {{K::Move, 0, 1, 2}, {K::Move, 5, 3, 4}}, 5);
+  ExpectEvents("  move\t7   8  \n", {{K::Move, 0, 7, 8}}, 0);
+}
+
+TEST(ScriptParse, EndStopsTheScript) {
+  ExpectEvents("move 1 2\nend\nmove 3 4\nnonsense here\n", {{K::Move, 0, 1, 2}}, 0);
+}
+
+TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
+  const char* bad[] = {"wait",
+                       "wait -1",
+                       "wait x",
+                       "wait 1.5",
+                       "wait 1 2",
+                       "move 1",
+                       "move a b",
+                       "move 1 2 3",
+                       "press",
+                       "press middle",
+                       "release now",
+                       "click 1",
+                       "click 1 2 middle",
+                       "click 1 2 left 3",
+                       "drag 1 2 3",
+                       "drag 1 2 3 4 left 0",
+                       "drag 1 2 3 4 middle",
+                       "drag 1 2 3 4 left x",
+                       "drag 1 2 3 4 5 6",
+                       "key",
+                       "key F11",
+                       "key code 0",
+                       "key code 256",
+                       "key scan 256",
+                       "key code",
+                       "key a b",
+                       "snap",
+                       "snap a b",
+                       "snapcursor",
+                       "close now",
+                       "jump 1 2",
+                       "Move 1 2"};
+  for (const char* line : bad) {
+    Script s;
+    std::string error;
+    std::string text = std::string("# start\nwait 1\n\n") + line + "\nmove 1 1\n";
+    EXPECT_FALSE(ParseScript(text, s, error)) << line;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << line << ": " << error;
+  }
+}
+
+TEST(ScriptRun, ABadScriptEndsTheRunWithCode2BeforeTheProgramStarts) {
+  RunOptions o;
+  o.RuntimeFiles = false;  // the program would complain about its missing font first
+  o.Script = "wait 10\nmove 1 2\nclick here\n";
+  RunResult r = RunQuilmara(o);
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_NE(r.Err.find("line 3"), std::string::npos) << r.Err;
+
+  RunOptions missing;
+  missing.RuntimeFiles = false;
+  missing.NoScript = true;
+  missing.Env["QUILMARA_SCRIPT"] = "no-such-script.txt";
+  r = RunQuilmara(missing);
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_NE(r.Err.find("no-such-script.txt"), std::string::npos) << r.Err;
+}
+
+TEST(ScriptRun, AHeadlessRunWithoutAScriptEndsAfterTenSeconds) {
+  RunOptions o;
+  o.NoScript = true;
+  o.Env["QUILMARA_SNAP_AT_EXIT"] = "exit.png";
+  RunResult r = RunQuilmara(o);
+  EXPECT_EQ(r.ExitCode, 124);
+  EXPECT_EQ(r.Err, "input script ended\n");
+  EXPECT_EQ(r.Out, "");
+  Snapshot snap;
+  EXPECT_TRUE(ReadSnapshot(r / "exit.png", snap));
+}
+
+TEST(ScriptRun, SettingsThatCannotBeReadEndTheRunWithCode2) {
+  const std::pair<const char*, const char*> cases[] = {{"QUILMARA_DISPLAY", "tty"}, {"QUILMARA_ADAPTER", "svga"},
+                                                       {"QUILMARA_MOUSE", "maybe"}, {"QUILMARA_SCALE", "9"},
+                                                       {"QUILMARA_SCALE", "0"},     {"QUILMARA_SCALE", "2x"}};
+  for (auto [name, value] : cases) {
+    RunOptions o;
+    o.RuntimeFiles = false;
+    o.Script = "wait 1\n";
+    o.Env[name] = value;
+    RunResult r = RunQuilmara(o);
+    EXPECT_EQ(r.ExitCode, 2) << name << "=" << value;
+    EXPECT_EQ(r.Out, "") << name << "=" << value;
+    EXPECT_NE(r.Err.find(name), std::string::npos) << r.Err;
+  }
+}
+
+// ---- The timeline on the headless platform ---------------------------------------
+
+TEST(ScriptRun, EveryPollAndKeyTestTakesTenMicroseconds) {
+  TempDir dir;
+  StartHeadless("", dir.Path);
+  const int64_t t0 = PlatformMicroseconds();
+  for (int i = 0; i < 100; ++i) PollMouse();
+  EXPECT_EQ(PlatformMicroseconds() - t0, 1000);
+  for (int i = 0; i < 10; ++i) KeyPressed();
+  EXPECT_EQ(PlatformMicroseconds() - t0, 1100);
+}
+
+TEST(ScriptRun, ACommandTakesEffectAtTheFirstPollAtOrAfterItsTime) {
+  TempDir dir;
+  StartHeadless("click 50 60\nkey q\n", dir.Path);
+  MouseState = MouseModuleState{};
+  ResetMouse();
+  PollMouse();
+  EXPECT_EQ(MouseState.X, 50);
+  EXPECT_EQ(MouseState.Y, 60);
+  while (PlatformMicroseconds() + 10 < 20000) {
+    PollMouse();
+    ASSERT_EQ(MouseState.Buttons, 0) << PlatformMicroseconds();
+  }
+  PollMouse();
+  EXPECT_EQ(PlatformMicroseconds(), 20000);
+  EXPECT_EQ(MouseState.Buttons, 1);
+  while (PlatformMicroseconds() + 10 < 40000) {
+    PollMouse();
+    ASSERT_EQ(MouseState.Buttons, 1) << PlatformMicroseconds();
+  }
+  PollMouse();
+  EXPECT_EQ(MouseState.Buttons, 0);
+  EXPECT_FALSE(KeyPressed()) << "the key comes at 60 ms";
+  while (PlatformMicroseconds() < 60000 - 10) PollMouse();
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'q');
+}
+
+TEST(ScriptRun, TheInputKeepsItsLastStateAfterTheScript) {
+  TempDir dir;
+  StartHeadless("move 7 8\npress right\n", dir.Path);
+  for (int i = 0; i < 100000; ++i) PollMouse();
+  EXPECT_EQ(MouseState.Buttons, 2);
+  EXPECT_EQ(MouseState.X, 7);
+}
+
+TEST(ScriptRunDeath, TenSecondsAfterTheLastCommandTheRunEndsWith124) {
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        StartHeadless("wait 5\n", dir.Path);
+        for (;;) PollMouse();
+      },
+      ::testing::ExitedWithCode(124), "input script ended");
+}
+
+TEST(ScriptRunDeath, TheRunGoesOnUntilTenSecondsHavePassed) {
+  // Exits with 3 just before the end-of-script rule would end the run.
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        StartHeadless("wait 5\n", dir.Path);
+        while (PlatformMicroseconds() < 10'005'000) PollMouse();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+TEST(ScriptRun, SnapWritesTheScreenRelativeToTheStartFolder) {
+  TempDir dir;
+  StartHeadlessGraphics("wait 1\nsnap shot.png\nwait 1\n", dir.Path);
+  PutPixel(3, 4, 9);
+  while (PlatformMicroseconds() < 2000) PollMouse();
+  Snapshot snap;
+  ASSERT_TRUE(ReadSnapshot(dir / "shot.png", snap));
+  EXPECT_EQ(snap.Width, 640);
+  EXPECT_EQ(snap.Height, 480);
+  EXPECT_EQ(snap.At(3, 4), 9);
+  EXPECT_EQ(snap.At(4, 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Recording runs in a window ------------------------------------------------------
+
+TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
+  InputRecorder r;
+  RecordMove(r, 1500, 10, 20);
+  RecordMove(r, 1900, 10, 20);  // no change: nothing written
+  RecordButtons(r, 12'345, 1);
+  RecordMove(r, 30'000, 11, 22);
+  RecordButtons(r, 30'000, 3);
+  RecordButtons(r, 45'999, 0);
+  RecordButtons(r, 46'000, 0);
+  RecordKey(r, 100'000, 'a', 0);
+  RecordKey(r, 105'000, 0, 72);  // within the 20 ms a key line takes
+  RecordMove(r, 300'000, 0, 479);
+  RecordButtons(r, 310'000, 2);
+  RecordClose(r, 400'000);
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript(r.Text, s, error)) << error << "\n" << r.Text;
+  const std::vector<E> expected = {
+      {K::Move, 1, 10, 20},  {K::Press, 12, 1},    {K::Move, 30, 11, 22},  {K::Press, 30, 3},  {K::Release, 45},
+      {K::Key, 100, 'a', 0}, {K::Key, 120, 0, 72}, {K::Move, 300, 0, 479}, {K::Press, 310, 2}, {K::Close, 400}};
+  ASSERT_EQ(s.Events.size(), expected.size()) << r.Text;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(s.Events[i].What, expected[i].What) << i << "\n" << r.Text;
+    EXPECT_EQ(s.Events[i].TimeUs, static_cast<int64_t>(expected[i].Ms * 1000)) << i << "\n" << r.Text;
+    EXPECT_EQ(s.Events[i].A, expected[i].A) << i;
+    EXPECT_EQ(s.Events[i].B, expected[i].B) << i;
+  }
+}
+
+TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
+  for (int ascii = 1; ascii < 256; ++ascii) {
+    std::string name = RecordedKeyName(static_cast<uint8_t>(ascii), 0);
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript("key " + name + "\n", s, error)) << ascii << ": " << error;
+    ASSERT_EQ(s.Events.size(), 1u);
+    EXPECT_EQ(s.Events[0].A, ascii) << name;
+  }
+  for (int scan = 0; scan < 256; ++scan) {
+    std::string name = RecordedKeyName(0, static_cast<uint8_t>(scan));
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript("key " + name + "\n", s, error)) << scan << ": " << error;
+    ASSERT_EQ(s.Events.size(), 1u);
+    EXPECT_EQ(s.Events[0].A, 0) << name;
+    EXPECT_EQ(s.Events[0].B, scan) << name;
+  }
+  EXPECT_EQ(RecordedKeyName(13, 28), "Enter");
+  EXPECT_EQ(RecordedKeyName(0, 72), "Up");
+  EXPECT_EQ(RecordedKeyName(0, 16), "Alt+Q");
+  EXPECT_EQ(RecordedKeyName('q', 16), "q");
+}
+
+}  // namespace
