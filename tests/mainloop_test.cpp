@@ -25,9 +25,9 @@ namespace {
 const std::string kSettings = "larkspen\r\nNOFILE.GSG\r\n";
 // The pointer rests where there is no control, outside the canvas.
 const std::string kPark = "move 630 470\n";
-const std::string kEnd = "move 630 470\nwait 50\nclose\n";
+const std::string kEnd = "move 630 470\nwait 50\nclose\nwait 50\nclick 227 235\nwait 50\n";
 // In full-screen mode the row y = 1 is outside the canvas and not the top row.
-const std::string kFullScreenEnd = "move 320 1\nwait 50\nclose\n";
+const std::string kFullScreenEnd = "move 320 1\nwait 50\nclose\nwait 50\nclick 227 235\nwait 50\n";
 
 const uint32_t kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -307,7 +307,8 @@ TEST_F(Loop, StoreAndRecallIgnoreBothButtonsWithoutFeedback) {
     EXPECT_EQ(FirstDifference(ScreenPixels(), window), "") << x;
     EXPECT_FALSE(App.StoreSlot1Full);
     EXPECT_FALSE(App.StoreSlot2Full);
-    EXPECT_EQ(Heap.Allocations, allocations) << x;
+    // Only the exit question took images: its box and its button's feedback.
+    EXPECT_EQ(Heap.Allocations, allocations + 3) << x;
   }
 }
 

@@ -111,7 +111,7 @@ TEST(MainWindow, EveryRegionIsDrawnWhereTheLayoutPutsIt) {
     o.Files["quilmara.dat"] = kSettings;
     o.Env["QUILMARA_ADAPTER"] = c.Adapter;
     o.Args = c.Args;
-    o.Script = "wait 100\nsnap s.png\nclose\nwait 100\nkey Enter\n";
+    o.Script = "wait 100\nsnap s.png\nmove 5 5\nwait 50\nclose\nwait 100\nclick 227 235\nwait 100\nkey Enter\n";
     RunResult r = RunQuilmara(o);
     EXPECT_EQ(r.ExitCode, 0) << label << r.Err;
     Snapshot s;

@@ -42,7 +42,10 @@ std::string GsgFile(int w, int h, uint8_t colour) {
 
 // The script of a run that leaves the main loop by closing the window and
 // ends the farewell screen with a key. The pointer rests off every control.
-const char kCloseScript[] = "move 5 5\nwait 50\nclose\nwait 50\nkey x\n";
+const char kCloseScript[] = "move 5 5\nwait 50\nclose\nwait 50\nclick 227 235\nwait 50\nkey x\n";
+// The same after a click on the welcome box's button, where the first start
+// shows it (elsewhere the click is a dot of the pen).
+const std::string kWelcomeCloseScript = std::string("wait 20\nclick 262 235\nwait 50\n") + kCloseScript;
 
 // ---- Fatal cases ----------------------------------------------------------------
 
@@ -156,7 +159,7 @@ TEST(StartUp, RuntimeFilesAreFoundWhateverTheirCase) {
   o.RuntimeFiles = false;
   o.Files["HZK16"] = ReadFile(probe / "hzk16");
   o.Files["EgaVga.Bgi"] = ReadFile(probe / "egavga.bgi");
-  o.Script = kCloseScript;
+  o.Script = kWelcomeCloseScript;
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(r.ExitCode, 0);
@@ -196,7 +199,7 @@ TEST(StartUp, ExitSnapshotIsWrittenAtEveryEndAfterGraphicsMode) {
     std::string Err;
   };
   const Case cases[] = {
-      {"normal end", {}, true, kCloseScript, 0, true, ""},
+      {"normal end", {}, true, kWelcomeCloseScript, 0, true, ""},
       {"end of the script", {}, true, "move 5 5\nwait 10\n", 124, true, "input script ended\n"},
       {"no mouse", {{"QUILMARA_MOUSE", "no"}}, true, "wait 10\n", 0, true, ""},
       {"CGA", {{"QUILMARA_ADAPTER", "cga"}}, true, "wait 10\n", 0, true, ""},
@@ -226,7 +229,7 @@ TEST(StartUp, ExitSnapshotIsWrittenAtEveryEndAfterGraphicsMode) {
 TEST(StartUp, ExitSnapshotShowsTheScreenAsItWasLast) {
   // The farewell screen after a normal end: a black screen around a grey panel.
   RunOptions o;
-  o.Script = kCloseScript;
+  o.Script = kWelcomeCloseScript;
   o.Env["QUILMARA_SNAP_AT_EXIT"] = "exit.png";
   RunResult r = RunQuilmara(o);
   Snapshot snap;
@@ -457,7 +460,7 @@ TEST(Settings, WrittenAtANormalEndWithTheMarkerAndTheName) {
   for (const Case& c : cases) {
     RunOptions o;
     o.Files = c.Files;
-    o.Script = kCloseScript;
+    o.Script = kWelcomeCloseScript;
     RunResult r = RunQuilmara(o);
     EXPECT_EQ(r.ExitCode, 0) << c.Label << ": " << r.Err;
     EXPECT_EQ(r.Out, "") << c.Label;
