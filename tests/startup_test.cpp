@@ -260,6 +260,7 @@ TEST(StartUp, ExitSnapshotShowsTheScreenAsItWasLast) {
   // At the end of the script: the main window.
   RunOptions s;
   s.Script = "move 5 5\n";
+  s.Files["quilmara.dat"] = "larkspen\r\nNOFILE.GSG\r\n";
   s.Env["QUILMARA_SNAP_AT_EXIT"] = "exit.png";
   r = RunQuilmara(s);
   ASSERT_TRUE(ReadSnapshot(r / "exit.png", snap));
