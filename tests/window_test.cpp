@@ -60,6 +60,18 @@ struct VirtualDisplay {
   pid_t Pid = -1;
 };
 
+// Ends a started program at the end of a test that failed before it ended.
+struct KillAtEnd {
+  pid_t Pid;
+  ~KillAtEnd() {
+    int status;
+    if (Pid > 0 && waitpid(Pid, &status, WNOHANG) == 0) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, &status, 0);
+    }
+  }
+};
+
 // Finds the mapped top-level window titled "Quilmara".
 Window FindWindow(Display* d) {
   Window root = DefaultRootWindow(d), parent, *children = nullptr;
@@ -118,6 +130,7 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
     execl(QUILMARA_EXE, QUILMARA_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
+  KillAtEnd guard{pid};
   Display* d = XOpenDisplay(x.Name.c_str());
   ASSERT_NE(d, nullptr);
   Window w = 0;
@@ -218,6 +231,7 @@ TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
   CopyRuntimeFiles(live.Path);
   WriteFile(live / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
   pid_t pid = StartInWindow(x.Name, live.Path, {{"QUILMARA_RECORD", "session.txt"}, {"QUILMARA_SNAP_AT_EXIT", "end.png"}});
+  KillAtEnd guard{pid};
   Display* d = XOpenDisplay(x.Name.c_str());
   ASSERT_NE(d, nullptr);
   Window w = 0;
