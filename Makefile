@@ -27,6 +27,7 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
+	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
 
 clean:

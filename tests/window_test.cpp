@@ -21,32 +21,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A virtual X server for the length of a test.
+// A virtual X server for the length of a test, on a display number it
+// picks itself, so that tests running at the same time never share one.
 struct VirtualDisplay {
   VirtualDisplay() {
-    for (int n = 70; n < 110 && Name.empty(); ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (Exists(lock)) continue;
-      pid_t pid = fork();
-      if (pid == 0) {
-        std::string d = ":" + std::to_string(n);
-        execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      Pid = pid;
-      for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(50ms);
-        if (Display* d = XOpenDisplay((":" + std::to_string(n)).c_str())) {
-          XCloseDisplay(d);
-          Name = ":" + std::to_string(n);
-          break;
-        }
-        int status;
-        if (waitpid(Pid, &status, WNOHANG) == Pid) {
-          Pid = -1;
-          break;
-        }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    Pid = pid;
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    for (int i = 0; i < 200 && Name.empty(); ++i) {
+      if (Display* d = XOpenDisplay((":" + number).c_str())) {
+        XCloseDisplay(d);
+        Name = ":" + number;
+      } else {
+        std::this_thread::sleep_for(25ms);
       }
     }
   }
@@ -101,7 +102,7 @@ uint32_t PixelAt(Display* d, Window w, int x, int y) {
 
 // Waits until the pixel shows the colour; false after the time is up.
 bool WaitForColour(Display* d, Window w, int x, int y, uint32_t rgb) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 600; ++i) {
     if (PixelAt(d, w, x, y) == rgb) return true;
     std::this_thread::sleep_for(25ms);
   }

@@ -68,10 +68,11 @@ bool DrawGsgFrom(int16_t h, int16_t x, int16_t y, bool clip) {
           break;
         }
         // Only the bytes the file gave are drawn.
-        for (uint32_t i = 0; i < got; ++i) {
-          const int32_t py = y + static_cast<int32_t>(row + i / w), px = x + static_cast<int32_t>(i % w);
-          if (buf[i] == transparent || px >= right || py >= bottom) continue;
-          PutPixel(static_cast<int16_t>(px), static_cast<int16_t>(py), buf[i]);
+        for (uint32_t r = 0, i = 0; i < got; ++r, i += w) {
+          const int32_t py = y + static_cast<int32_t>(row + r);
+          const auto n = static_cast<int>(std::min<uint32_t>(w, got - i));
+          if (py < bottom && py >= INT16_MIN && py <= INT16_MAX)
+            PutPixelRow(x, static_cast<int16_t>(py), &buf[i], n, transparent, static_cast<int>(std::min<int32_t>(right, INT16_MAX + 1)));
         }
         if (got < want) break;
         row += rows;
@@ -111,9 +112,8 @@ bool WriteGsgTo(int16_t h, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   for (int32_t y = y1; ok && y <= y2;) {
     const int32_t last = std::min<int32_t>(y + rowsPerChunk - 1, y2);
     uint16_t n = 0;
-    for (int32_t row = y; row <= last; ++row)
-      for (int32_t x = x1; x <= x2; ++x)
-        buf[n++] = static_cast<uint8_t>(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(row)) & 0xFF);
+    for (int32_t row = y; row <= last; ++row, n = static_cast<uint16_t>(n + w))
+      GetPixelRow(x1, static_cast<int16_t>(row), &buf[n], w);
     ok = WriteAll(h, buf.data(), n);
     y = last + 1;
   }

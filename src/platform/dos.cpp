@@ -22,8 +22,29 @@ namespace {
 
 struct OpenFile {
   int Fd = -1;
-  int Pushback = -1;  // one byte read ahead by DosReadLine
+  int Pushback = -1;             // one byte read ahead by DosReadLine
+  std::vector<uint8_t> Pending;  // bytes written but not yet passed to the host
+  bool Failed = false;           // passing them on failed: the file is damaged
 };
+
+constexpr size_t kWriteBehind = 64 * 1024;
+
+// Passes the bytes written so far on to the host file, as a disk cache
+// writes them behind; false when they could not all be written.
+bool Flush(OpenFile& f) {
+  size_t done = 0;
+  while (done < f.Pending.size()) {
+    ssize_t n = write(f.Fd, f.Pending.data() + done, f.Pending.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      f.Failed = true;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  f.Pending.clear();
+  return !f.Failed;
+}
 
 std::map<int16_t, OpenFile>& Handles() {
   static std::map<int16_t, OpenFile> handles;
@@ -268,6 +289,7 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
   if (Fault()) return DosReadFault;
+  if (!f->Pending.empty() && !Flush(*f)) return DosReadFault;
   auto* out = static_cast<uint8_t*>(buffer);
   if (count > 0 && f->Pushback >= 0) {
     out[got++] = static_cast<uint8_t>(f->Pushback);
@@ -289,22 +311,15 @@ uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& 
   written = 0;
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
-  if (Fault()) return DosWriteFault;
+  if (Fault() || f->Failed) return DosWriteFault;
   if (f->Pushback >= 0) {
     lseek(f->Fd, -1, SEEK_CUR);
     f->Pushback = -1;
   }
   const auto* in = static_cast<const uint8_t*>(buffer);
-  while (written < count) {
-    ssize_t n = write(f->Fd, in + written, count - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == ENOSPC) break;  // a full disk writes fewer bytes, as DOS reports it
-      return DosWriteFault;
-    }
-    if (n == 0) break;
-    written = static_cast<uint16_t>(written + n);
-  }
+  f->Pending.insert(f->Pending.end(), in, in + count);
+  if (f->Pending.size() >= kWriteBehind && !Flush(*f)) return DosWriteFault;
+  written = count;
   return DosOk;
 }
 
@@ -312,6 +327,7 @@ uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& positi
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
   if (Fault()) return DosAccessDenied;
+  if (!f->Pending.empty() && !Flush(*f)) return DosWriteFault;
   if (f->Pushback >= 0) {
     lseek(f->Fd, -1, SEEK_CUR);
     f->Pushback = -1;
@@ -327,10 +343,11 @@ uint16_t DosClose(int16_t handle) {
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
   bool fault = Fault();
+  bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
   int rc = close(f->Fd);
   Handles().erase(handle);
   if (fault) return DosAccessDenied;
-  return rc == 0 ? DosOk : DosAccessDenied;
+  return rc == 0 && flushed ? DosOk : DosWriteFault;
 }
 
 uint16_t DosDelete(std::string_view path) {

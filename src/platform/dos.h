@@ -74,7 +74,9 @@ uint16_t DosCreate(std::string_view path, int16_t& handle);
 uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle);
 // Reads up to count bytes; fewer at the end of the file, with no error.
 uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got);
-// Writes count bytes; fewer when the disk is full, with no error.
+// Writes count bytes. They are passed on to the host behind the program's
+// back, as a disk cache does: a full disk shows as an error of a later write,
+// seek, read or of the close.
 uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& written);
 uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& position);
 uint16_t DosClose(int16_t handle);

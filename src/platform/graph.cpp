@@ -349,14 +349,22 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
   ++Graph.Changes;
 }
 
-void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-  Plot(x, y, static_cast<uint8_t>(colour), CopyPut);
+void PutPixelRow(int16_t x, int16_t y, const uint8_t* values, int count, int skip, int limit) {
+  if (y < 0 || y >= Graph.Height) return;
+  const int from = std::max(0, -static_cast<int>(x));
+  const int to = std::min({count, Graph.Width - x, limit - x});
+  const uint8_t mask = Mask();
+  uint8_t* row = Graph.Pixels.data() + static_cast<size_t>(y) * Graph.Width + x;
+  for (int i = from; i < to; ++i)
+    if (values[i] != skip) row[i] = values[i] & mask;
   ++Graph.Changes;
 }
 
-uint16_t GetPixel(int16_t x, int16_t y) {
-  if (!OnScreen(x, y)) return 0;
-  return Graph.Pixels[static_cast<size_t>(y) * Graph.Width + x];
+void GetPixelRow(int16_t x, int16_t y, uint8_t* values, int count) {
+  std::fill(values, values + count, 0);
+  if (y < 0 || y >= Graph.Height) return;
+  const int from = std::max(0, -static_cast<int>(x)), to = std::min(count, Graph.Width - x);
+  if (to > from) std::memcpy(values + from, Graph.Pixels.data() + static_cast<size_t>(y) * Graph.Width + x + from, static_cast<size_t>(to - from));
 }
 
 uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -124,8 +124,28 @@ void FloodFill(int16_t x, int16_t y, uint16_t border);
 
 // Pixels and images. An image buffer starts with its width - 1 and height - 1
 // as two little-endian 16-bit words; ImageSize is 0 above 64 KB.
-void PutPixel(int16_t x, int16_t y, uint16_t colour);
-uint16_t GetPixel(int16_t x, int16_t y);
+// PutPixel and GetPixel are inline: pictures travel through them one pixel at
+// a time. A pixel outside the screen is not drawn and reads 0.
+inline void PutPixel(int16_t x, int16_t y, uint16_t colour) {
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(Graph.Width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(Graph.Height))
+    return;
+  Graph.Pixels[static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + static_cast<size_t>(x)] =
+      static_cast<uint8_t>(colour & (Graph.Colours == 2 ? 1 : 15));
+  ++Graph.Changes;
+}
+inline uint16_t GetPixel(int16_t x, int16_t y) {
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(Graph.Width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(Graph.Height))
+    return 0;
+  return Graph.Pixels[static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + static_cast<size_t>(x)];
+}
+// A row of pixels at once, for pictures read and written pixel by pixel:
+// PutPixelRow draws Count values from (X, Y) to the right, skipping those
+// equal to Skip (pass a value above 15 to skip none) and those at or beyond
+// the column Limit; GetPixelRow reads Count values (0 outside the screen).
+void PutPixelRow(int16_t x, int16_t y, const uint8_t* values, int count, int skip, int limit);
+void GetPixelRow(int16_t x, int16_t y, uint8_t* values, int count);
 uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
 void PutImage(int16_t x, int16_t y, const void* buffer, int16_t mode);
