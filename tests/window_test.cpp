@@ -24,14 +24,14 @@ using namespace std::chrono_literals;
 // A virtual X server for the length of a test, on a display number it
 // picks itself, so that tests running at the same time never share one.
 struct VirtualDisplay {
-  VirtualDisplay() {
+  explicit VirtualDisplay(const char* screen = "1024x768x24") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
              "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -293,6 +293,129 @@ TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
   EXPECT_TRUE(a.Pixels == b.Pixels);
   // The session did paint: the farewell screen is on a green background.
   EXPECT_EQ(a.Palette[0], 0x00AA00u);
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the program on a display of the given size and waits for its window.
+struct WindowRun {
+  WindowRun(const char* screen, const std::vector<std::pair<std::string, std::string>>& env) : X(screen) {
+    CopyRuntimeFiles(Dir.Path);
+    WriteFile(Dir / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
+    if (X.Name.empty()) return;
+    Pid = StartInWindow(X.Name, Dir.Path, env);
+    D = XOpenDisplay(X.Name.c_str());
+    for (int i = 0; i < 400 && D && !W; ++i) {
+      std::this_thread::sleep_for(25ms);
+      W = FindWindow(D);
+    }
+  }
+  ~WindowRun() {
+    if (Pid > 0) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+    if (D) XCloseDisplay(D);
+  }
+  XWindowAttributes Attributes() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(D, W, &a);
+    return a;
+  }
+  VirtualDisplay X;
+  TempDir Dir;
+  pid_t Pid = -1;
+  Display* D = nullptr;
+  Window W = 0;
+};
+
+TEST(WindowBackend, ScalesByTheSettingOrTheLargestThatFitsSharpAndCentred) {
+  {
+    WindowRun run("1600x1200x24", {{"QUILMARA_SCALE", "2"}});
+    ASSERT_NE(run.W, 0u);
+    EXPECT_EQ(run.Attributes().width, 1280);
+    EXPECT_EQ(run.Attributes().height, 960);
+    // Sharp: each screen pixel is a 2 x 2 square of one colour; the bevel's
+    // white and dark lines stay one colour each, with no blend between.
+    ASSERT_TRUE(WaitForColour(run.D, run.W, 10, 600, 0xAAAAAA));
+    for (int y = 0; y < 120; ++y) {
+      uint32_t p = PixelAt(run.D, run.W, 2 * 40, 2 * y);
+      EXPECT_EQ(PixelAt(run.D, run.W, 2 * 40 + 1, 2 * y + 1), p) << y;
+      EXPECT_TRUE(p == 0xAAAAAA || p == 0xFFFFFF || p == 0x555555 || p == 0x000000) << std::hex << p;
+    }
+  }
+  {
+    // Without the setting: the largest integer scale that fits the screen.
+    WindowRun run("2048x1600x24", {{"QUILMARA_SCALE", ""}});
+    ASSERT_NE(run.W, 0u);
+    EXPECT_EQ(run.Attributes().width, 640 * 3);
+    EXPECT_EQ(run.Attributes().height, 480 * 3);
+  }
+}
+
+TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
+  WindowRun run("1024x768x24", {});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string wid = std::to_string(run.W);
+  // The help box is open while the platform keys are pressed: had Enter of
+  // Alt+Enter reached the program, the box would close.
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 335 30 click 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0xAAAAAA));
+  // F12 twice: two snapshots of the screen, numbered.
+  Xdotool(run.X.Name, "key F12");
+  std::this_thread::sleep_for(300ms);
+  Xdotool(run.X.Name, "key F12");
+  for (int i = 0; i < 100 && !Exists(run.Dir / "quilmara-0002.png"); ++i) std::this_thread::sleep_for(25ms);
+  Snapshot s;
+  ASSERT_TRUE(ReadSnapshot(run.Dir / "quilmara-0001.png", s));
+  EXPECT_EQ(s.Width, 640);
+  EXPECT_EQ(s.At(5, 300), 7);
+  EXPECT_EQ(s.At(480, 265), 7) << "the help box";
+  EXPECT_EQ(s.At(300, 350), 0) << "the canvas";
+  EXPECT_TRUE(Exists(run.Dir / "quilmara-0002.png"));
+  // Alt+Enter asks the window manager for the whole screen, and a second
+  // time for the window again (seen as the requests on the root window: the
+  // virtual display has no window manager to carry them out).
+  Window root = DefaultRootWindow(run.D);
+  XSelectInput(run.D, root, SubstructureNotifyMask);
+  XFlush(run.D);
+  const Atom state = XInternAtom(run.D, "_NET_WM_STATE", False);
+  const Atom fullscreen = XInternAtom(run.D, "_NET_WM_STATE_FULLSCREEN", False);
+  auto request = [&]() -> long {
+    for (int i = 0; i < 200; ++i) {
+      while (XPending(run.D)) {
+        XEvent e;
+        XNextEvent(run.D, &e);
+        if (e.type == ClientMessage && e.xclient.message_type == state &&
+            static_cast<Atom>(e.xclient.data.l[1]) == fullscreen)
+          return e.xclient.data.l[0];
+      }
+      std::this_thread::sleep_for(25ms);
+    }
+    return -1;
+  };
+  Xdotool(run.X.Name, "key alt+Return");
+  EXPECT_EQ(request(), 1) << "full screen asked for";
+  Xdotool(run.X.Name, "key alt+Return");
+  EXPECT_EQ(request(), 0) << "the window asked for again";
+  // The help box is still open (the program's screen, by F12 again: without a
+  // window manager the virtual display does not show the switch back as a
+  // desktop would); a plain Enter, which does reach the program, closes it.
+  auto snapshot = [&](const std::string& name) {
+    Xdotool(run.X.Name, "key F12");
+    for (int i = 0; i < 100 && !Exists(run.Dir / name); ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(50ms);
+    Snapshot shot;
+    EXPECT_TRUE(ReadSnapshot(run.Dir / name, shot)) << name;
+    return shot;
+  };
+  EXPECT_EQ(snapshot("quilmara-0003.png").At(480, 265), 7) << "the help box is open";
+  Xdotool(run.X.Name, "key Return");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(snapshot("quilmara-0004.png").At(480, 265), 0) << "the help box is closed";
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ class WindowBackend : public DisplayBackend {
     }
     width_ = width;
     height_ = height;
+    scale_ = scale;
     rgb_.assign(static_cast<size_t>(width) * height, 0);
     SDL_DisplayMode mode;
     refreshUs_ = 1000000 / 60;
@@ -251,6 +252,9 @@ class WindowBackend : public DisplayBackend {
   void ToggleFullScreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back in the window: its own size again, also where the desktop did not
+    // carry out the switch.
+    if (full) SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
     presented_ = ~0ull;
   }
 
@@ -351,6 +355,7 @@ class WindowBackend : public DisplayBackend {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  int scale_ = 1;
   std::vector<uint32_t> rgb_;
   std::deque<SDL_Event> pending_;
   uint64_t start_ = 0;
