@@ -22,12 +22,23 @@ namespace {
 
 struct OpenFile {
   int Fd = -1;
-  int Pushback = -1;             // one byte read ahead by DosReadLine
+  std::vector<uint8_t> Ahead;    // bytes read from the host ahead of the program
+  size_t AheadPos = 0;           // the next of them the program reads
   std::vector<uint8_t> Pending;  // bytes written but not yet passed to the host
   bool Failed = false;           // passing them on failed: the file is damaged
 };
 
 constexpr size_t kWriteBehind = 64 * 1024;
+constexpr size_t kReadAhead = 64 * 1024;
+
+// Gives back to the host file the bytes read ahead that the program has not
+// read, before the file position matters to anything else.
+void DropAhead(OpenFile& f) {
+  const size_t unread = f.Ahead.size() - f.AheadPos;
+  if (unread > 0) lseek(f.Fd, -static_cast<off_t>(unread), SEEK_CUR);
+  f.Ahead.clear();
+  f.AheadPos = 0;
+}
 
 // Passes the bytes written so far on to the host file, as a disk cache
 // writes them behind; false when they could not all be written.
@@ -91,6 +102,11 @@ bool IsDosName(const std::string& host) {
 
 // Finds the entry of a host directory whose name matches case-insensitively.
 bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+  struct stat st;
+  if (lstat((dir + "/" + name).c_str(), &st) == 0) {  // the name as written is there
+    found = name;
+    return true;
+  }
   DIR* d = opendir(dir.c_str());
   if (!d) return false;
   bool ok = false;
@@ -200,7 +216,7 @@ int16_t NewHandle(int fd) {
   int16_t h = 5;
   while (Handles().count(h)) ++h;
   if (h > 254) return -1;
-  Handles()[h] = OpenFile{fd, -1};
+  Handles()[h] = OpenFile{fd};
   return h;
 }
 
@@ -291,18 +307,23 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
   if (Fault()) return DosReadFault;
   if (!f->Pending.empty() && !Flush(*f)) return DosReadFault;
   auto* out = static_cast<uint8_t*>(buffer);
-  if (count > 0 && f->Pushback >= 0) {
-    out[got++] = static_cast<uint8_t>(f->Pushback);
-    f->Pushback = -1;
-  }
+  // Reads go through a read-ahead buffer, as a disk cache reads whole tracks.
   while (got < count) {
-    ssize_t n = read(f->Fd, out + got, count - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return DosReadFault;
+    if (f->AheadPos == f->Ahead.size()) {
+      f->Ahead.resize(kReadAhead);
+      f->AheadPos = 0;
+      ssize_t n;
+      do {
+        n = read(f->Fd, f->Ahead.data(), kReadAhead);
+      } while (n < 0 && errno == EINTR);
+      f->Ahead.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      if (n < 0) return DosReadFault;
+      if (n == 0) break;
     }
-    if (n == 0) break;
-    got = static_cast<uint16_t>(got + n);
+    const size_t take = std::min<size_t>(count - got, f->Ahead.size() - f->AheadPos);
+    std::memcpy(out + got, f->Ahead.data() + f->AheadPos, take);
+    f->AheadPos += take;
+    got = static_cast<uint16_t>(got + take);
   }
   return DosOk;
 }
@@ -312,10 +333,7 @@ uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& 
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
   if (Fault() || f->Failed) return DosWriteFault;
-  if (f->Pushback >= 0) {
-    lseek(f->Fd, -1, SEEK_CUR);
-    f->Pushback = -1;
-  }
+  DropAhead(*f);
   const auto* in = static_cast<const uint8_t*>(buffer);
   f->Pending.insert(f->Pending.end(), in, in + count);
   if (f->Pending.size() >= kWriteBehind && !Flush(*f)) return DosWriteFault;
@@ -328,10 +346,7 @@ uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& positi
   if (!f) return DosInvalidHandle;
   if (Fault()) return DosAccessDenied;
   if (!f->Pending.empty() && !Flush(*f)) return DosWriteFault;
-  if (f->Pushback >= 0) {
-    lseek(f->Fd, -1, SEEK_CUR);
-    f->Pushback = -1;
-  }
+  DropAhead(*f);
   int whence = origin == DosSeekStart ? SEEK_SET : origin == DosSeekCurrent ? SEEK_CUR : SEEK_END;
   off_t p = lseek(f->Fd, offset, whence);
   if (p < 0) return 25;  // seek error
@@ -476,8 +491,9 @@ bool DosReadLine(int16_t handle, std::string& line, size_t max) {
     any = true;
     if (c == '\n') return true;
     if (c == '\r') {
+      // A CR ends the line; an LF right after it belongs to the same end.
       if (DosRead(handle, &c, 1, got) == DosOk && got == 1 && c != '\n') {
-        if (OpenFile* f = Find(handle)) f->Pushback = c;
+        if (OpenFile* f = Find(handle); f && f->AheadPos > 0) --f->AheadPos;
       }
       return true;
     }
