@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
 
-.PHONY: all deps build run test install bench clean
+.PHONY: all deps build run test install bench soak clean
 PREFIX ?= /usr/local
 
 all: build
@@ -29,6 +29,11 @@ install: build
 bench: build
 	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
+
+# Long random sessions: SOAK_SEEDS of them (300 by default).
+SOAK_SEEDS ?= 300
+soak: build
+	@QUILMARA_SOAK_SEEDS=$(SOAK_SEEDS) $(BUILD)/tests/quilmara_tests --gtest_filter='Soak.*'
 
 clean:
 	rm -rf $(BUILD)

@@ -11,6 +11,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
+#include "ui/popupcheck.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void Restore(SavedImage& back, int16_t x, int16_t y) {
 
 void MessageBox(std::string_view title, std::string_view text) {
   const std::string titleCopy(title), textCopy(text);
+  PopupOpenedWholeScreen();
   HideMouse();
   SavedImage back = CaptureImage(150, 150, 381, 271, true);
   DrawBevelBox(151, 151, 380, 270, 7, false);
@@ -63,12 +65,14 @@ void MessageBox(std::string_view title, std::string_view text) {
   }
   PressOn(kMessageButton);
   Restore(back, 150, 150);
+  PopupClosed("a message box");
 }
 
 int16_t ChoiceBox(std::string_view title, std::string_view caption1, std::string_view caption2,
                   std::string_view line1, std::string_view line2) {
   const std::string titleCopy(title), first(caption1), second(caption2), upper(line1), lower(line2);
   const bool twoButtons = !second.empty();
+  PopupOpenedWholeScreen();
   HideMouse();
   SavedImage back = CaptureImage(150, 130, 381, 261, true);
   DrawBevelBox(151, 131, 380, 260, 7, false);
@@ -111,5 +115,6 @@ int16_t ChoiceBox(std::string_view title, std::string_view caption1, std::string
     }
   }
   Restore(back, 150, 130);
+  PopupClosed("a choice box");
   return result;
 }

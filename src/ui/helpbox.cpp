@@ -10,8 +10,10 @@
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/panels.h"
+#include "ui/popupcheck.h"
 
 void HelpBox() {
+  PopupOpenedWholeScreen();
   HideMouse();
   SavedImage back = CaptureImage(120, 70, 515, 290, false);
   DrawFramedPanel(130, 80, 505, 280, 10, false);
@@ -45,4 +47,5 @@ void HelpBox() {
   if (back.Image) PutImage(120, 70, back.Image, NormalPut);
   ShowMouse();
   FreeImage(back);
+  PopupClosed("the help box");
 }

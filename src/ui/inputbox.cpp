@@ -2,6 +2,8 @@
 // OK and Cancel, and the file-name prompt that adds a default extension.
 #include "ui/inputbox.h"
 
+#include "ui/popupcheck.h"
+
 #include "app/texts.h"
 #include "files/path.h"
 #include "input/mouse.h"
@@ -59,6 +61,7 @@ void PressDialogButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void InputBox(std::string_view caption, std::string& text) {
   const std::string captionCopy(caption);
+  PopupOpenedWholeScreen();
   HideMouse();
   const uint16_t colour = GetColor();
   LineSettingsType line;
@@ -118,6 +121,7 @@ void InputBox(std::string_view caption, std::string& text) {
   SetWriteMode(CopyPut);
   SetLineStyle(line.LineStyle, 0, line.Thickness);
   SetColor(colour);
+  PopupClosed("the text input dialog");
 }
 
 void InputFileName(std::string& name, std::string_view defaultExt) {

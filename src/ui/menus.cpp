@@ -2,6 +2,8 @@
 // with its XOR highlight bar, and CloseMenu.
 #include "ui/menus.h"
 
+#include "ui/popupcheck.h"
+
 #include <algorithm>
 
 #include "input/mouse.h"
@@ -71,6 +73,7 @@ uint16_t ListMenu(MenuSpec& menu) {
   const MenuGeometry g{menu.Left, menu.Top, menu.Width, std::min(menu.Count, kMaxItems)};
   const int bottom = g.T + kPitch * g.N + 10;
 
+  PopupOpened(g.L, g.T, g.L + g.W, bottom, &menu);
   HideMouse();
   SavedImage back = CaptureImage(S(g.L), S(g.T), S(g.L + g.W), S(bottom), true);
   menu.BackImage = back.Image;
@@ -156,4 +159,5 @@ void CloseMenu(MenuSpec& menu) {
   FreeImage(back);
   menu.BackImage = nullptr;
   menu.BackSize = 0;
+  PopupClosed("a menu", &menu);
 }
