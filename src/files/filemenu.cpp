@@ -69,16 +69,20 @@ void Open() {
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
     const int16_t p = ProbeGsg(w);
+    // The picture is read before anything changes: a file that cannot be
+    // read is answered like one that is not a picture, and the picture on
+    // the screen and its name stay.
+    GsgPicture picture;
     if (p == 2 && !App.FullScreenMode) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
-    } else if (p == 0) {
+    } else if (p == 0 || !ReadGsg(w, picture)) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
     } else {
       HideMouse();
       App.PictureName = w;
       DrawNameField();
       ClearCanvasInside();
-      LoadGsg(S(App.CanvasRect.X1 + 1), S(App.CanvasRect.Y1 + 1), w);
+      DrawGsg(S(App.CanvasRect.X1 + 1), S(App.CanvasRect.Y1 + 1), picture);
       ShowMouse();
     }
   } else if (!w.empty()) {
@@ -111,9 +115,11 @@ void Delete() {
   if (FileExists(w)) {
     const std::string line2 = Str255(std::string(Text::DeleteNameStart) + NameAndExt(w) + Text::NameEnd);
     if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile, line2) == 1) {
-      DosDelete(w);
+      // Success only when the named file itself was deleted and is gone: the
+      // presence test also finds a file of that name in the current directory.
       uint8_t attr;
-      if (DosGetAttributes(w, attr) != DosOk) MessageBox(Text::Notice, Text::FileDeleted);
+      const bool deleted = DosDelete(w) == DosOk && DosGetAttributes(w, attr) != DosOk;
+      if (deleted) MessageBox(Text::Notice, Text::FileDeleted);
       else MessageBox(Text::Warning, Text::DeleteFailed);
     }
   } else if (!w.empty()) {

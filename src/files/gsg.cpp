@@ -43,55 +43,62 @@ bool ReadSome(int16_t h, uint8_t* data, uint16_t count, uint16_t& got) {
   return DosRead(h, data, count, got) == DosOk;
 }
 
-// The reader shared by LoadGsg and ReadBlockGsg. With Clip, pixels at or
-// beyond the drawing area's right and bottom edges are not drawn.
-bool DrawGsgFrom(int16_t h, int16_t x, int16_t y, bool clip) {
+// Reads the header and then the pixels of an open file, chunk by chunk,
+// until the picture or the file ends. False on a read error or when the file
+// is not a GSG picture.
+bool ReadGsgFrom(int16_t h, GsgPicture& picture) {
+  picture = GsgPicture{};
   uint8_t head[20];
   uint16_t got = 0;
-  bool ok = ReadSome(h, head, 20, got) && got == 20 && head[0] == 'Q' && head[1] == 'Z';
-  if (ok) {
-    const uint16_t w = static_cast<uint16_t>(head[2] * 256 + head[3]);
-    const uint16_t ht = static_cast<uint16_t>(head[4] * 256 + head[5]);
-    const uint8_t transparent = head[6];
-    HideMouse();
-    if (w > 0) {
-      // Whole rows per chunk; a row wider than a chunk is read on its own.
-      const uint16_t rowsPerChunk = w <= kChunk ? static_cast<uint16_t>(kChunk / w) : 1;
-      std::vector<uint8_t> buf(static_cast<size_t>(rowsPerChunk) * w);
-      const int32_t right = clip ? App.CanvasRect.X2 : INT32_MAX;
-      const int32_t bottom = clip ? App.CanvasRect.Y2 : INT32_MAX;
-      for (uint32_t row = 0; row < ht;) {
-        const uint32_t rows = std::min<uint32_t>(rowsPerChunk, ht - row);
-        const auto want = static_cast<uint16_t>(rows * w);
-        if (!ReadSome(h, buf.data(), want, got)) {
-          ok = false;
-          break;
-        }
-        // Only the bytes the file gave are drawn.
-        for (uint32_t r = 0, i = 0; i < got; ++r, i += w) {
-          const int32_t py = y + static_cast<int32_t>(row + r);
-          const auto n = static_cast<int>(std::min<uint32_t>(w, got - i));
-          if (py < bottom && py >= INT16_MIN && py <= INT16_MAX)
-            PutPixelRow(x, static_cast<int16_t>(py), &buf[i], n, transparent, static_cast<int>(std::min<int32_t>(right, INT16_MAX + 1)));
-        }
-        if (got < want) break;
-        row += rows;
-      }
-    }
+  if (!ReadSome(h, head, 20, got) || got < 20 || head[0] != 'Q' || head[1] != 'Z') return false;
+  const uint16_t w = static_cast<uint16_t>(head[2] * 256 + head[3]);
+  picture.Width = w;
+  picture.Height = static_cast<uint16_t>(head[4] * 256 + head[5]);
+  picture.Transparent = head[6];
+  if (w == 0) return true;
+  // Whole rows per chunk; a row wider than a chunk is read on its own.
+  const uint16_t rowsPerChunk = w <= kChunk ? static_cast<uint16_t>(kChunk / w) : 1;
+  for (uint32_t row = 0; row < picture.Height;) {
+    const uint32_t rows = std::min<uint32_t>(rowsPerChunk, picture.Height - row);
+    const auto want = static_cast<uint16_t>(rows * w);
+    const size_t at = picture.Pixels.size();
+    picture.Pixels.resize(at + want);
+    if (!ReadSome(h, picture.Pixels.data() + at, want, got)) return false;
+    // Only the bytes the file gave are kept.
+    picture.Pixels.resize(at + got);
+    if (got < want) break;
+    row += rows;
   }
-  ShowMouse();
-  return ok;
+  return true;
 }
 
-bool ReadGsg(int16_t x, int16_t y, std::string_view name, bool clip) {
-  int16_t h = -1;
-  if (DosOpen(name, DosReadOnly, h) != DosOk) {
+// Draws a picture read from its file. With Clip, pixels at or beyond the
+// drawing area's right and bottom edges are not drawn; pixels beyond the
+// 16-bit coordinates never are.
+void DrawGsgAt(int16_t x, int16_t y, const GsgPicture& picture, bool clip) {
+  const int32_t right = clip ? App.CanvasRect.X2 : INT16_MAX + 1;
+  const int32_t bottom = clip ? App.CanvasRect.Y2 : INT16_MAX + 1;
+  const uint16_t w = picture.Width;
+  HideMouse();
+  for (size_t i = 0, r = 0; w > 0 && i < picture.Pixels.size(); i += w, ++r) {
+    const int32_t py = y + static_cast<int32_t>(r);
+    if (py >= bottom) break;
+    const int n = static_cast<int>(std::min<size_t>(w, picture.Pixels.size() - i));
+    PutPixelRow(x, static_cast<int16_t>(py), &picture.Pixels[i], n, picture.Transparent, static_cast<int>(right));
+  }
+  ShowMouse();
+}
+
+// The readers: the whole picture is read, then drawn; the cursor is shown
+// again also when nothing could be drawn.
+bool ReadAndDraw(int16_t x, int16_t y, std::string_view name, bool clip) {
+  GsgPicture picture;
+  if (!ReadGsg(name, picture)) {
     ShowMouse();
     return false;
   }
-  bool ok = DrawGsgFrom(h, x, y, clip);
-  DosClose(h);
-  return ok;
+  DrawGsgAt(x, y, picture, clip);
+  return true;
 }
 
 // Writes the header and the pixels of the rectangle to an open file.
@@ -134,9 +141,19 @@ bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view na
   return ok;
 }
 
-bool LoadGsg(int16_t x, int16_t y, std::string_view name) { return ReadGsg(x, y, name, false); }
+bool ReadGsg(std::string_view name, GsgPicture& picture) {
+  int16_t h = -1;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) return false;
+  const bool ok = ReadGsgFrom(h, picture);
+  DosClose(h);
+  return ok;
+}
 
-bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name) { return ReadGsg(x, y, name, true); }
+void DrawGsg(int16_t x, int16_t y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, false); }
+
+bool LoadGsg(int16_t x, int16_t y, std::string_view name) { return ReadAndDraw(x, y, name, false); }
+
+bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name) { return ReadAndDraw(x, y, name, true); }
 
 bool SaveGsgScratch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& handle) {
   if (DosCreateScratch(handle) != DosOk) return false;
@@ -148,8 +165,11 @@ bool SaveGsgScratch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& han
 
 bool ReadBlockGsgScratch(int16_t x, int16_t y, int16_t handle) {
   int32_t pos = 0;
-  bool ok = DosSeek(handle, 0, DosSeekStart, pos) == DosOk && DrawGsgFrom(handle, x, y, true);
+  GsgPicture picture;
+  const bool ok = DosSeek(handle, 0, DosSeekStart, pos) == DosOk && ReadGsgFrom(handle, picture);
   DosClose(handle);
+  if (ok) DrawGsgAt(x, y, picture, true);
+  else ShowMouse();
   return ok;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // The largest picture the drawing area of the window takes.
 inline constexpr uint16_t GsgMaxWidth = 597;
@@ -16,10 +17,31 @@ inline constexpr uint16_t GsgMaxHeight = 312;
 // the old file as it was and no temporary file behind.
 bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name);
 
+// A GSG picture read from its file: the size its header gives, its
+// transparent colour and the pixel bytes the file holds, fewer than
+// Width x Height when the file ends early.
+struct GsgPicture {
+  uint16_t Width = 0;
+  uint16_t Height = 0;
+  uint8_t Transparent = 0;
+  std::vector<uint8_t> Pixels;
+};
+
+// Reads the picture in the file Name, in chunks of whole rows, without
+// touching the screen. False when the file cannot be opened or read or is not
+// a GSG picture. Called by the readers below, and by the File menu's Open so
+// that it reads the picture before it clears the drawing area.
+bool ReadGsg(std::string_view name, GsgPicture& picture);
+// Draws a picture read by ReadGsg with its top-left pixel at (X, Y); pixels of
+// its transparent colour are skipped, and so are pixels whose place lies
+// beyond the screen's 16-bit coordinates.
+void DrawGsg(int16_t x, int16_t y, const GsgPicture& picture);
+
 // Draws the picture in the file Name with its top-left pixel at (X, Y);
 // pixels of the file's transparent colour are skipped. False, drawing nothing,
-// when the file cannot be opened or read or is not a GSG picture. A file
-// shorter than its header promises draws the pixels it holds.
+// when the file cannot be opened or read or is not a GSG picture: the whole
+// picture is read before the first pixel is drawn. A file shorter than its
+// header promises draws the pixels it holds.
 bool LoadGsg(int16_t x, int16_t y, std::string_view name);
 
 // The same for a block pasted into the drawing area: pixels at or beyond the

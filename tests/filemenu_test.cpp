@@ -1,0 +1,674 @@
+// The File menu driven as a user drives it, in this process (start-up, then
+// the main loop or the menu itself) and through the real program: saving
+// under a name, overwriting or not, refused names, opening typed and listed
+// pictures, deleting, changing the directory and drive, leaving the program,
+// full-screen saves, and saves and opens whose file operations fail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/mainloop.h"
+#include "app/texts.h"
+#include "file_support.h"
+#include "files/filemenu.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "ui/boxes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Snapshot Shot(const TempDir& dir, const std::string& name) {
+  Snapshot s;
+  EXPECT_TRUE(ReadSnapshot(dir / name, s)) << name;
+  if (s.Pixels.empty()) s = Snapshot{640, 480, std::vector<uint8_t>(640 * 480, 255), {}};
+  return s;
+}
+
+void ExpectNoBlocksOrHandlesLeft(int handles, const std::string& label) {
+  EXPECT_EQ(Heap.BlocksInUse, 0u) << label;
+  EXPECT_EQ(Heap.BadFrees, 0u) << label;
+  EXPECT_EQ(DosOpenHandles(), handles) << label;
+}
+
+// The screen with the inside of the canvas cleared.
+std::vector<uint8_t> Cleared(std::vector<uint8_t> screen) {
+  for (int y = CY1 + 1; y < CY2; ++y)
+    for (int x = CX1 + 1; x < CX2; ++x) screen[y * 640 + x] = 0;
+  return screen;
+}
+
+// The screen Open leaves: the inside of the canvas cleared and the picture
+// drawn from (22, 87), its transparent pixels skipped.
+std::vector<uint8_t> AfterOpen(const std::vector<uint8_t>& before, const std::string& file) {
+  return DrawnOver(Cleared(before), file, CX1 + 1, CY1 + 1);
+}
+
+// True when the two screens agree everywhere but in the name field.
+bool SameBesideNameField(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (x >= 120 && x <= 425 && y >= 62 && y <= 82) continue;
+      if (a[y * 640 + x] != b[y * 640 + x]) return false;
+    }
+  return true;
+}
+
+// ---------------------------------------------------------------- Save and Save As
+
+TEST(FileSave, UntitledSaveAsksForANameThenNewAndOpenBringItBack) {
+  TempDir dir;
+  StartProgram(dir, kStart + FileItem(4) + Answer("PIC1") + Snap("saved.png") + "key Enter\nwait 30\n" +
+                        FileItem(2) + Snap("new.png") + FileItem(1) + Answer("PIC1") + Snap("open.png") + kQuit);
+  PaintCanvas();
+  const int handles = DosOpenHandles();
+  const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
+  const std::vector<uint8_t> before = Graph.Pixels;
+  MainLoop();
+
+  // The file holds the canvas from (22, 87) to (617, 397): 596 x 311 pixels.
+  EXPECT_EQ(picture.size(), 20u + 596u * 311u);
+  EXPECT_EQ(ReadFile(dir / "PIC1.gsg"), picture);
+  EXPECT_EQ(App.PictureName, "PIC1.gsg");
+  EXPECT_EQ(App.TypedFileName, "PIC1.gsg");
+  ExpectNoBlocksOrHandlesLeft(handles, "");
+
+  // Saved: the name in the name field, "saving..." wiped, the success box.
+  const Snapshot saved = Shot(dir, "saved.png");
+  ExpectNameField(saved, "PIC1.gsg", "saved");
+  EXPECT_EQ(CountIn(saved, 250, 62, 425, 82, 7), 176 * 21);
+  ExpectMessageBox(saved, Text::Notice, Text::FileSaved, "saved");
+  // New: the canvas cleared and the picture untitled.
+  const Snapshot fresh = Shot(dir, "new.png");
+  ExpectNameField(fresh, Text::Untitled, "new");
+  EXPECT_EQ(CountIn(fresh, CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
+  EXPECT_TRUE(SameBesideNameField(fresh.Pixels, Cleared(before)));
+  // Open: the same pixels and the name again.
+  const Snapshot opened = Shot(dir, "open.png");
+  ExpectNameField(opened, "PIC1.gsg", "open");
+  EXPECT_TRUE(SameBesideNameField(opened.Pixels, before));
+}
+
+TEST(FileSave, OverwriteQuestionWritesOnlyOnOverwrite) {
+  const std::string old = GsgFile(4, 4, 0, [](int x, int y) { return Pattern(x, y, 3); });
+  const std::string remembered = GsgFile(30, 20, 0, [](int x, int y) { return Pattern(x, y, 5); });
+  const std::string question = std::string(Text::OverwriteNameStart) + "OLD.gsg" + Text::NameEnd;
+
+  // "取消": the file, the screen and the name stay; a later Save writes to the old name.
+  {
+    TempDir dir;
+    WriteFile(dir / "OLD.GSG", old);
+    WriteFile(dir / "A.GSG", remembered);
+    StartProgram(dir,
+                 kStart + FileItem(5) + Answer("OLD") + Snap("question.png") + kSecond + Snap("kept.png") +
+                     FileItem(4) + "key Enter\nwait 30\n" + kQuit,
+                 "larkspen\r\nA.GSG\r\n");
+    PaintCanvas(1);
+    const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
+    const std::vector<uint8_t> before = Graph.Pixels;
+    MainLoop();
+    ExpectChoiceBox(Shot(dir, "question.png"), Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
+                    question, "question");
+    EXPECT_TRUE(Shot(dir, "kept.png").Pixels == before);
+    EXPECT_EQ(ReadFile(dir / "OLD.GSG"), old);
+    EXPECT_EQ(ReadFile(dir / "A.GSG"), picture);
+    EXPECT_EQ(App.PictureName, "A.GSG");
+  }
+  // "覆盖": the file takes the picture and the picture its name.
+  {
+    TempDir dir;
+    WriteFile(dir / "OLD.GSG", old);
+    StartProgram(dir,
+                 kStart + FileItem(5) + Answer("OLD") + kFirst + Snap("saved.png") + "key Enter\nwait 30\n" + kQuit);
+    PaintCanvas(2);
+    const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
+    MainLoop();
+    EXPECT_EQ(ReadFile(dir / "OLD.GSG"), picture);
+    EXPECT_EQ(App.PictureName, "OLD.gsg");
+    const Snapshot saved = Shot(dir, "saved.png");
+    ExpectNameField(saved, "OLD.gsg", "overwrite");
+    ExpectMessageBox(saved, Text::Notice, Text::FileSaved, "overwrite");
+    EXPECT_EQ(FilesBesideSnapshots(dir.Path),
+              (std::vector<std::string>{"OLD.GSG", "egavga.bgi", "hzk16", "quilmara.dat"}));
+  }
+}
+
+TEST(FileSave, RefusedNamesShowInvalidFileNameAndChangeNothing) {
+  struct Case {
+    const char* Label;
+    std::string Reply;  // to the file-name prompt
+  };
+  const Case cases[] = {
+      {"the prompt cancelled", kPromptCancel},
+      {"an empty answer", Answer("")},
+      {"an existing read-only file", Answer("READ")},
+      {"a directory that does not exist", Answer("NODIR\\X")},
+  };
+  const std::string readOnly = GsgFile(3, 3, 0, [](int x, int y) { return Pattern(x, y); });
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "READ.GSG", readOnly);
+    MakeReadOnly(dir / "READ.GSG");
+    StartProgram(dir, kStart + FileItem(5) + c.Reply + Snap("box.png") + kMessageOk + Snap("after.png") + kQuit);
+    PaintCanvas();
+    const std::vector<uint8_t> before = Graph.Pixels;
+    const std::vector<std::string> files = FilesBesideSnapshots(dir.Path);
+    MainLoop();
+    ExpectMessageBox(Shot(dir, "box.png"), Text::Warning, Text::InvalidFileName, c.Label);
+    EXPECT_TRUE(Shot(dir, "after.png").Pixels == before) << c.Label;
+    EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+    EXPECT_EQ(FilesBesideSnapshots(dir.Path), files) << c.Label;
+    EXPECT_EQ(ReadFile(dir / "READ.GSG"), readOnly) << c.Label;
+  }
+}
+
+TEST(FileSave, SaveOverARememberedReadOnlyPictureFailsAndKeepsIt) {
+  TempDir dir;
+  const std::string remembered = GsgFile(30, 20, 0, [](int x, int y) { return Pattern(x, y, 5); });
+  WriteFile(dir / "RO.GSG", remembered);
+  MakeReadOnly(dir / "RO.GSG");
+  StartProgram(dir, kStart + FileItem(4) + Snap("box.png") + kMessageOk + Snap("after.png") + kQuit,
+               "larkspen\r\nRO.GSG\r\n");
+  PaintCanvas(4);
+  const std::vector<uint8_t> before = Graph.Pixels;
+  MainLoop();
+  ExpectMessageBox(Shot(dir, "box.png"), Text::Warning, Text::SaveFailed, "read-only");
+  EXPECT_EQ(ReadFile(dir / "RO.GSG"), remembered);
+  EXPECT_EQ(FilesBesideSnapshots(dir.Path),
+            (std::vector<std::string>{"RO.GSG", "egavga.bgi", "hzk16", "quilmara.dat"}));
+  EXPECT_EQ(App.PictureName, "RO.GSG");
+  // "saving..." is wiped from the name field, which shows the name up to x = 249.
+  const Snapshot after = Shot(dir, "after.png");
+  EXPECT_TRUE(SameBesideNameField(after.Pixels, before));
+  ExpectNameField(after, "RO.GSG", "read-only");
+}
+
+// In full-screen mode the whole screen is the canvas, and Save and Save As
+// store (1, 3)-(639, 429) without a status text or a message box.
+TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
+  struct Case {
+    const char* Label;
+    std::string Script;  // the menu is open
+    const char* Name;    // the picture's name before
+    const char* File;    // the host file written
+    const char* After;   // the picture's name after
+  };
+  const Case cases[] = {
+      {"Save", MenuItem(4), "FS.GSG", "FS.GSG", "FS.GSG"},
+      {"Save As of a new name", MenuItem(5) + Answer("FSNEW"), Text::Untitled, "FSNEW.gsg", "FSNEW.gsg"},
+      {"Save of an untitled picture", MenuItem(4) + Answer("FSU"), Text::Untitled, "FSU.gsg", "FSU.gsg"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    StartProgram(dir, "move 600 300\nwait 30\n" + c.Script + "wait 100\nsnap during.png\nkey Enter\n");
+    // A box shown after the save would wait for the Enter after the snapshot.
+    App.FullScreenMode = true;
+    App.CanvasRect = Rect16{0, 2, 639, 479};
+    App.PictureName = c.Name;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), Pattern(x, y, 2) % 16);
+    const std::string picture = ScreenAsGsg(1, 3, 639, 429);
+    const std::vector<uint8_t> before = Graph.Pixels;
+    FileMenu();
+    EXPECT_EQ(picture.size(), 20u + 639u * 427u);
+    EXPECT_EQ(ReadFile(dir / c.File), picture) << c.Label;
+    EXPECT_EQ(App.PictureName, c.After) << c.Label;
+    EXPECT_FALSE(Exists(dir / "during.png")) << c.Label << ": the command waited for an answer";
+    EXPECT_TRUE(Graph.Pixels == before) << c.Label;
+  }
+}
+
+// ---------------------------------------------------------------- Save faults
+
+// Each file operation of a save fails in turn (the save of the 596 x 311
+// canvas: the temporary file's creation, the header, 52 chunks of at most 6
+// rows, the close and the replacing): the old file stays as it was, no
+// temporary file is left, the failure box is shown, the name is kept, and the
+// next save works.
+struct SaveFaultCase {
+  const char* Label;
+  std::string Settings;
+  std::string Command;  // the menu is open
+  const char* Target;   // the host file the save writes
+  bool Exists;          // it is there before
+};
+
+constexpr int64_t kSaveOperations = 1 + 1 + 52 + 1 + 1;
+constexpr int64_t kNever = int64_t{1} << 60;
+
+void SweepSaveFaults(const SaveFaultCase& c) {
+  const std::string old = GsgFile(10, 10, 0, [](int x, int y) { return Pattern(x, y, 4); });
+  const std::string boxScript = Snap("box.png") + "key Enter\nwait 30\n";
+  auto start = [&](TempDir& dir, const std::string& script) {
+    WriteFile(dir / "A.GSG", GsgHeader(1, 1, 0) + "\x03");
+    if (c.Exists) WriteFile(dir / c.Target, old);
+    StartProgram(dir, "move 600 300\nwait 30\n" + script, c.Settings);
+    PaintCanvas(9);
+  };
+
+  // The file operations before the save: those of the whole command less the
+  // save's own and those of the success box after it.
+  int64_t pre = 0;
+  {
+    TempDir dir;
+    start(dir, c.Command + boxScript);
+    Dos.Faults = DosFaultSwitch{kNever, 0};
+    FileMenu();
+    const int64_t whole = Dos.Faults.Count;
+    Dos.Faults = DosFaultSwitch{};
+    ExpectMessageBox(Shot(dir, "box.png"), Text::Notice, Text::FileSaved, c.Label);
+    StartProgram(dir, "wait 30\nkey Enter\n", c.Settings);
+    Dos.Faults = DosFaultSwitch{kNever, 0};
+    MessageBox(Text::Notice, Text::FileSaved);
+    pre = whole - kSaveOperations - Dos.Faults.Count;
+    Dos.Faults = DosFaultSwitch{};
+    ASSERT_GE(pre, 0) << c.Label;
+  }
+
+  for (int64_t n = 1; n <= kSaveOperations; ++n) {
+    const std::string label = std::string(c.Label) + ", operation " + std::to_string(n) + " of the save fails";
+    TempDir dir;
+    start(dir, c.Command + boxScript + c.Command + boxScript);
+    const std::string name = App.PictureName;
+    const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
+    const std::vector<uint8_t> before = Graph.Pixels;
+    const std::vector<std::string> files = FilesBesideSnapshots(dir.Path);
+    const int handles = DosOpenHandles();
+    Dos.Faults = DosFaultSwitch{pre + n, 0};
+    FileMenu();
+    EXPECT_GE(Dos.Faults.Count, pre + n) << label;
+    Dos.Faults = DosFaultSwitch{};
+    ExpectMessageBox(Shot(dir, "box.png"), Text::Warning, Text::SaveFailed, label);
+    if (c.Exists) {
+      EXPECT_EQ(ReadFile(dir / c.Target), old) << label;
+    }
+    EXPECT_EQ(FilesBesideSnapshots(dir.Path), files) << label;
+    EXPECT_EQ(App.PictureName, name) << label;
+    EXPECT_TRUE(Graph.Pixels == before) << label;
+    ExpectNoBlocksOrHandlesLeft(handles, label);
+    // The program goes on: the same command again saves.
+    FileMenu();
+    ExpectMessageBox(Shot(dir, "box.png"), Text::Notice, Text::FileSaved, label + ", again");
+    EXPECT_EQ(ReadFile(dir / c.Target), picture) << label << ", again";
+  }
+}
+
+TEST(FileSaveFaults, SaveOfANamedPicture) {
+  SweepSaveFaults({"Save", "larkspen\r\nOLD.GSG\r\n", MenuItem(4), "OLD.GSG", true});
+}
+
+TEST(FileSaveFaults, SaveAsOverAnExistingFile) {
+  SweepSaveFaults({"Save As over a file", kSettings, MenuItem(5) + Answer("OLD") + kFirst, "OLD.GSG", true});
+}
+
+TEST(FileSaveFaults, SaveAsOfANewName) {
+  SweepSaveFaults({"Save As of a new name", "larkspen\r\nA.GSG\r\n", MenuItem(5) + Answer("NEW"), "NEW.gsg", false});
+}
+
+// ---------------------------------------------------------------- Open
+
+TEST(FileOpen, ListShowsFifteenNamesInTheSearchOrderAndLoadsTheChosenOne) {
+  // 17 pictures, written in an order of their own, and a file that is no picture.
+  std::vector<std::string> written;
+  for (int i = 0; i < 17; ++i) written.push_back(std::string(1, static_cast<char>('A' + (i * 7) % 17)) + "PIC.GSG");
+  auto pictureOf = [](const std::string& name) {
+    const int k = name[0] - 'A';
+    return GsgFile(static_cast<uint16_t>(20 + k), 10, 0, [k](int, int) { return 1 + k % 15; });
+  };
+  struct Case {
+    const char* Label;
+    std::string Keys;  // in the list
+    int Chosen;        // the item chosen
+  };
+  const Case cases[] = {
+      {"Down twice, Enter", "key Down\nkey Down\nkey Enter\n", 3},
+      {"a click on item 2", "move 300 300\nwait 30\nclick 300 118\n", 2},
+      {"Up from item 1 goes to item 15, the last one listed", "key Up\nkey Enter\n", 15},
+      {"Up twice", "key Up\nkey Up\nkey Enter\n", 14},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const std::string& n : written) WriteFile(dir / n, pictureOf(n));
+    WriteFile(dir / "NOTE.TXT", "not a picture");
+    StartProgram(dir, kStart + FileItem(1) + "key Enter\nwait 30\n" + Snap("list.png") + c.Keys + "wait 30\n" +
+                          Snap("open.png") + kQuit);
+    PaintCanvas();
+    const std::vector<uint8_t> before = Graph.Pixels;
+    MainLoop();
+
+    // The names in the order of the directory search for *.gsg.
+    std::vector<std::string> order;
+    DosSearch search;
+    for (uint16_t r = DosFindFirst("*.gsg", AttrAnyFile, search); r == DosOk; r = DosFindNext(search))
+      order.push_back(search.Name);
+    ASSERT_EQ(order.size(), 17u);
+
+    // The list at (220, 60), 165 wide: item k's text at (230, 75 + 35 (k - 1)),
+    // item 1 highlighted; the screen shows items 1 ... 12.
+    const Snapshot list = Shot(dir, "list.png");
+    for (int k = 1; k <= 12; ++k) {
+      const int top = 70 + 35 * (k - 1);
+      EXPECT_TRUE(ShowsTexts(list, 224, top, 383, std::min(top + 25, 479), k == 1 ? 6 : 8,
+                             {{230, 75 + 35 * (k - 1), order[static_cast<size_t>(k - 1)]}}))
+          << c.Label << ": item " << k;
+    }
+
+    const std::string& chosen = order[static_cast<size_t>(c.Chosen - 1)];
+    EXPECT_EQ(App.PictureName, chosen) << c.Label;
+    const Snapshot opened = Shot(dir, "open.png");
+    ExpectNameField(opened, chosen, c.Label);
+    EXPECT_TRUE(SameBesideNameField(opened.Pixels, AfterOpen(before, pictureOf(chosen)))) << c.Label;
+  }
+}
+
+enum class Outcome { Loads, Message, Choice, Silent };
+
+struct OpenCase {
+  const char* Label;
+  std::string Reply;  // to the file-name prompt (and the list)
+  Outcome Result;
+  const char* Name;   // Loads: the picture's name; Message, Choice: the first line
+  const char* File;   // Loads: the host file drawn; Choice: the second line
+};
+
+TEST(FileOpen, TypedNamesLoadOrAreAnsweredByTheirBox) {
+  const OpenCase cases[] = {
+      {"a name without an extension gets .gsg", Answer("PIC"), Outcome::Loads, "PIC.gsg", "PIC.GSG"},
+      {"a lower-case name", Answer("pic.gsg"), Outcome::Loads, "pic.gsg", "PIC.GSG"},
+      {"597 x 312 fits", Answer("BIG"), Outcome::Loads, "BIG.gsg", "BIG.GSG"},
+      {"598 x 312 is too large", Answer("WIDE"), Outcome::Choice, Text::PicTooLarge, Text::OpenInFullScreen},
+      {"597 x 313 is too large", Answer("HIGH"), Outcome::Choice, Text::PicTooLarge, Text::OpenInFullScreen},
+      {"not a GSG file", Answer("NOTE.TXT"), Outcome::Choice, Text::FormatError, Text::FormatUnsupported},
+      {"shorter than 6 bytes", Answer("SHORT"), Outcome::Choice, Text::FormatError, Text::FormatUnsupported},
+      {"the named directory lacks it, the current one has it", Answer("SUB\\PIC"), Outcome::Choice,
+       Text::FormatError, Text::FormatUnsupported},
+      {"a truncated picture draws the pixels it holds", Answer("TRUNC"), Outcome::Loads, "TRUNC.gsg", "TRUNC.GSG"},
+      {"a*.gsg is looked for literally", Answer("a*.gsg"), Outcome::Message, Text::FileNotFound, nullptr},
+      {"a missing file", Answer("NONE"), Outcome::Message, Text::FileNotFound, nullptr},
+      {"the prompt cancelled", kPromptCancel, Outcome::Silent, nullptr, nullptr},
+      {"the list closed with Esc", "key Enter\nwait 30\nkey Esc\nwait 30\n", Outcome::Silent, nullptr, nullptr},
+      {"the list closed with the right button", "key Enter\nwait 30\nclick 300 118 right\n", Outcome::Silent,
+       nullptr, nullptr},
+      {"a mask that matches nothing", Answer("*.XYZ"), Outcome::Silent, nullptr, nullptr},
+  };
+  std::map<std::string, std::string> files = {
+      {"PIC.GSG", GsgFile(60, 40, 0, [](int x, int y) { return Pattern(x, y, 1); })},
+      {"ABC.GSG", GsgFile(5, 5, 0, [](int x, int y) { return Pattern(x, y, 2); })},
+      {"BIG.GSG", GsgFile(597, 312, 0, [](int x, int y) { return Pattern(x, y, 3); })},
+      {"WIDE.GSG", GsgFile(598, 312, 0, [](int x, int y) { return Pattern(x, y, 4); })},
+      {"HIGH.GSG", GsgFile(597, 313, 0, [](int x, int y) { return Pattern(x, y, 5); })},
+      {"NOTE.TXT", "QY this is not a picture"},
+      {"SHORT.GSG", GsgHeader(10, 10, 0).substr(0, 5)},
+      {"TRUNC.GSG", GsgFile(100, 50, 0, [](int x, int y) { return Pattern(x, y, 6); }).substr(0, 20 + 1234)},
+  };
+  for (const OpenCase& c : cases) {
+    TempDir dir;
+    for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+    fs::create_directory(dir / "SUB");
+    const std::string answer = c.Result == Outcome::Message ? kMessageOk : c.Result == Outcome::Choice ? kOnly : "";
+    StartProgram(dir, kStart + FileItem(1) + c.Reply + Snap("box.png") + answer + Snap("after.png") + kQuit);
+    PaintCanvas();
+    const std::vector<uint8_t> before = Graph.Pixels;
+    const int handles = DosOpenHandles();
+    MainLoop();
+    const Snapshot box = Shot(dir, "box.png"), after = Shot(dir, "after.png");
+    switch (c.Result) {
+      case Outcome::Loads:
+        EXPECT_EQ(App.PictureName, c.Name) << c.Label;
+        ExpectNameField(after, c.Name, c.Label);
+        EXPECT_TRUE(SameBesideNameField(after.Pixels, AfterOpen(before, files[c.File]))) << c.Label;
+        break;
+      case Outcome::Message:
+        ExpectMessageBox(box, Text::Warning, c.Name, c.Label);
+        break;
+      case Outcome::Choice:
+        ExpectChoiceBox(box, Text::Warning, Text::Ok, "", c.Name, c.File, c.Label);
+        break;
+      case Outcome::Silent:
+        EXPECT_TRUE(box.Pixels == before) << c.Label;
+        break;
+    }
+    if (c.Result != Outcome::Loads) {
+      EXPECT_TRUE(after.Pixels == before) << c.Label;
+      EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+    }
+    ExpectNoBlocksOrHandlesLeft(handles, c.Label);
+  }
+}
+
+TEST(FileOpen, FullScreenModeLoadsAPictureTooLargeForTheWindowAtOneThree) {
+  TempDir dir;
+  const std::string wide = GsgFile(598, 312, 0, [](int x, int y) { return Pattern(x, y, 4); });
+  WriteFile(dir / "WIDE.GSG", wide);
+  StartProgram(dir, "move 600 300\nwait 30\n" + MenuItem(1) + Answer("WIDE"));
+  App.FullScreenMode = true;
+  App.CanvasRect = Rect16{0, 2, 639, 479};
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), Pattern(x, y, 7));
+  std::vector<uint8_t> expect = Graph.Pixels;
+  for (int y = 3; y <= 478; ++y)
+    for (int x = 1; x <= 638; ++x) expect[y * 640 + x] = 0;
+  for (int y = 0; y < 312; ++y)
+    for (int x = 0; x < 598; ++x) expect[(3 + y) * 640 + 1 + x] = static_cast<uint8_t>(Pattern(x, y, 4));
+  FileMenu();
+  EXPECT_EQ(App.PictureName, "WIDE.gsg");
+  EXPECT_TRUE(Graph.Pixels == expect);
+}
+
+// Each file operation of an Open fails in turn. The header test reads the
+// file (open, read, close), then the picture is read (open, header, chunks of
+// 40 and 10 rows, close). Only a failing close leaves the picture readable;
+// every other failure is answered by the format error, with the screen and
+// the name as they were.
+TEST(FileOpenFaults, AFileThatCannotBeReadShowsTheFormatError) {
+  const std::string picture = GsgFile(100, 50, 0, [](int x, int y) { return Pattern(x, y, 8); });
+  const bool loads[] = {false, false, true, false, false, false, false, true};
+  auto start = [&](TempDir& dir, const std::string& script) {
+    WriteFile(dir / "PIC.GSG", picture);
+    StartProgram(dir, "move 600 300\nwait 30\n" + MenuItem(1) + Answer("PIC") + script);
+    PaintCanvas(3);
+  };
+  int64_t pre = 0;
+  {
+    TempDir dir;
+    start(dir, "");
+    Dos.Faults = DosFaultSwitch{kNever, 0};
+    FileMenu();
+    pre = Dos.Faults.Count - 8;
+    Dos.Faults = DosFaultSwitch{};
+    ASSERT_EQ(App.PictureName, "PIC.gsg");
+    ASSERT_GE(pre, 0);
+  }
+  for (int64_t n = 1; n <= 8; ++n) {
+    const std::string label = "operation " + std::to_string(n) + " of the open fails";
+    TempDir dir;
+    start(dir, loads[n - 1] ? "" : Snap("box.png") + kOnly);
+    const std::vector<uint8_t> before = Graph.Pixels;
+    const int handles = DosOpenHandles();
+    Dos.Faults = DosFaultSwitch{pre + n, 0};
+    FileMenu();
+    EXPECT_GE(Dos.Faults.Count, pre + n) << label;
+    Dos.Faults = DosFaultSwitch{};
+    if (loads[n - 1]) {
+      EXPECT_EQ(App.PictureName, "PIC.gsg") << label;
+      EXPECT_TRUE(SameBesideNameField(Graph.Pixels, AfterOpen(before, picture))) << label;
+    } else {
+      ExpectChoiceBox(Shot(dir, "box.png"), Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported,
+                      label);
+      EXPECT_EQ(App.PictureName, Text::Untitled) << label;
+      EXPECT_TRUE(Graph.Pixels == before) << label;
+    }
+    ExpectNoBlocksOrHandlesLeft(handles, label);
+  }
+}
+
+// ---------------------------------------------------------------- Delete
+
+struct DeleteCase {
+  const char* Label;
+  std::string Reply;     // to the prompt, the question and the box
+  const char* Question;  // the name in the question, or none
+  const char* Title;     // the box after the answer, or none
+  const char* Text;
+  const char* File;      // the host file looked at afterwards
+  bool Gone;
+};
+
+TEST(FileDelete, RemovesOnlyWhatIsConfirmedAndReportsWhatHappened) {
+  const std::string q = Snap("question.png"), box = Snap("box.png");
+  const DeleteCase cases[] = {
+      {"确定 removes it", Answer("DEL") + q + kFirst + box + kMessageOk, "DEL.gsg", Text::Notice, Text::FileDeleted,
+       "DEL.GSG", true},
+      {"取消 keeps it", Answer("DEL") + q + kSecond, "DEL.gsg", nullptr, nullptr, "DEL.GSG", false},
+      {"any file, not only pictures", Answer("NOTE.TXT") + q + kFirst + box + kMessageOk, "NOTE.TXT", Text::Notice,
+       Text::FileDeleted, "NOTE.TXT", true},
+      {"a missing name", Answer("NONE") + box + kMessageOk, nullptr, Text::Warning, Text::FileNotFound, "DEL.GSG",
+       false},
+      {"a read-only file", Answer("RO") + q + kFirst + box + kMessageOk, "RO.gsg", Text::Warning, Text::DeleteFailed,
+       "RO.GSG", false},
+      {"the named directory lacks it, the current one has it", Answer("SUB\\DEL") + q + kFirst + box + kMessageOk,
+       "DEL.gsg", Text::Warning, Text::DeleteFailed, "DEL.GSG", false},
+      {"the prompt cancelled", kPromptCancel, nullptr, nullptr, nullptr, "DEL.GSG", false},
+  };
+  for (const DeleteCase& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "DEL.GSG", GsgHeader(1, 1, 0) + "\x05");
+    WriteFile(dir / "NOTE.TXT", "note");
+    WriteFile(dir / "RO.GSG", GsgHeader(1, 1, 0) + "\x06");
+    MakeReadOnly(dir / "RO.GSG");
+    fs::create_directory(dir / "SUB");
+    StartProgram(dir, kStart + FileItem(6) + c.Reply + Snap("after.png") + kQuit);
+    PaintCanvas();
+    const std::vector<uint8_t> before = Graph.Pixels;
+    MainLoop();
+    if (c.Question)
+      ExpectChoiceBox(Shot(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile,
+                      std::string(Text::DeleteNameStart) + c.Question + Text::NameEnd, c.Label);
+    if (c.Title) ExpectMessageBox(Shot(dir, "box.png"), c.Title, c.Text, c.Label);
+    EXPECT_EQ(!Exists(dir / c.File), c.Gone) << c.Label;
+    EXPECT_TRUE(Shot(dir, "after.png").Pixels == before) << c.Label;
+    EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+  }
+}
+
+TEST(FileDelete, TheFileOfThePictureShownCanGoAndASaveWritesItAgain) {
+  TempDir dir;
+  WriteFile(dir / "DEL.GSG", GsgFile(8, 8, 0, [](int x, int y) { return Pattern(x, y); }));
+  StartProgram(dir,
+               kStart + FileItem(6) + Answer("DEL") + kFirst + kMessageOk + Snap("after.png") + FileItem(4) +
+                   "key Enter\nwait 30\n" + kQuit,
+               "larkspen\r\nDEL.GSG\r\n");
+  PaintCanvas(5);
+  const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
+  const std::vector<uint8_t> before = Graph.Pixels;
+  MainLoop();
+  EXPECT_TRUE(Shot(dir, "after.png").Pixels == before);
+  EXPECT_EQ(App.PictureName, "DEL.GSG");
+  EXPECT_EQ(ReadFile(dir / "DEL.GSG"), picture);
+}
+
+// ---------------------------------------------------------------- Path
+
+TEST(FilePath, ChangesDirectoryAndDriveAndSavesGoThere) {
+  TempDir dir, drive;
+  fs::create_directory(dir / "SUB");
+  fs::create_directory(drive / "PICS");
+  // Each prompt offers the current directory; the answers walk from C:\ to
+  // C:\SUB and D:\PICS, switch drives alone, and try what does not exist.
+  struct Step {
+    const char* Offered;
+    const char* Typed;
+    bool Refused;
+  };
+  const Step steps[] = {
+      {"C:\\", "C:\\NODIR", true}, {"C:\\", "SUB", false},       {"C:\\SUB", "D:\\PICS", false},
+      {"D:\\PICS", "C:", false},   {"C:\\SUB", "D:", false},      {"D:\\PICS", "Q:", true},
+      {"D:\\PICS", "D:\\NODIR", true}, {"D:\\PICS", "C:\\NODIR", true}, {"D:\\PICS", nullptr, false},
+  };
+  std::string script = kStart;
+  int k = 0;
+  for (const Step& s : steps) {
+    ++k;
+    script += FileItem(3) + Snap("offer" + std::to_string(k) + ".png");
+    if (!s.Typed) script += kPromptCancel;
+    else script += Answer(s.Typed);
+    if (s.Refused) script += Snap("box" + std::to_string(k) + ".png") + kMessageOk;
+  }
+  script += FileItem(5) + Answer("NEW") + "key Enter\nwait 30\n" + kQuit;
+  StartProgram(dir, script);
+  Host.Drives[3] = drive.Path;
+  PaintCanvas();
+  const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
+  MainLoop();
+
+  k = 0;
+  for (const Step& s : steps) {
+    ++k;
+    const std::string label = std::string("step ") + std::to_string(k);
+    EXPECT_TRUE(FieldShows(Shot(dir, "offer" + std::to_string(k) + ".png"), s.Offered)) << label;
+    if (s.Refused)
+      ExpectMessageBox(Shot(dir, "box" + std::to_string(k) + ".png"), Text::Warning, Text::InvalidPath, label);
+  }
+  EXPECT_EQ(Dos.CurrentDrive, 3);
+  EXPECT_EQ(Dos.CurrentDir[3], "PICS");
+  EXPECT_EQ(Dos.CurrentDir[2], "SUB");
+  EXPECT_EQ(ReadFile(drive / "PICS/NEW.gsg"), picture);
+  EXPECT_EQ(App.PictureName, "NEW.gsg");
+
+  // The settings file is written where start-up read it.
+  WriteSettings();
+  EXPECT_EQ(ReadFile(dir / "quilmara.dat"), "larkspen\r\nNEW.gsg\r\n");
+  EXPECT_FALSE(Exists(drive / "PICS/quilmara.dat"));
+  EXPECT_FALSE(Exists(dir / "SUB/quilmara.dat"));
+}
+
+// ---------------------------------------------------------------- Exit
+
+TEST(FileExit, CancelReturnsToTheMainLoopWithNothingChanged) {
+  TempDir dir;
+  StartProgram(dir, kStart + FileItem(7) + Snap("question.png") + kSecond + Snap("after.png") + FileItem(2) +
+                        Snap("new.png") + kQuit);
+  PaintCanvas();
+  const std::vector<uint8_t> before = Graph.Pixels;
+  MainLoop();
+  ExpectChoiceBox(Shot(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
+  EXPECT_TRUE(Shot(dir, "after.png").Pixels == before);
+  // The main loop went on: the next command ran.
+  EXPECT_EQ(CountIn(Shot(dir, "new.png"), CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
+}
+
+// The real program: a picture opened, the directory changed to another drive,
+// the picture saved there under a new name, and Exit answered with "确定":
+// the farewell screen, then the settings file in the start directory.
+TEST(FileExit, ConfirmedExitEndsThroughTheFarewellAndRemembersThePicture) {
+  TempDir drive;
+  fs::create_directory(drive / "PICS");
+  RunOptions o;
+  o.Files["quilmara.dat"] = kSettings;
+  o.Files["PIC.GSG"] = GsgFile(50, 30, 0, [](int x, int y) { return Pattern(x, y, 2); });
+  o.Env["QUILMARA_DRIVE_D"] = drive.Path;
+  o.Script = kStart + FileItem(1) + Answer("PIC") + FileItem(3) + Answer("D:\\PICS") + FileItem(5) + Answer("CAT") +
+             "key Enter\nwait 30\n" + FileItem(7) + Snap("question.png") + kFirst + Snap("farewell.png") +
+             "key Enter\n";
+  RunResult r = RunQuilmara(o);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nCAT.gsg\r\n");
+  EXPECT_FALSE(Exists(drive / "PICS/quilmara.dat"));
+  EXPECT_EQ(ReadFile(drive / "PICS/CAT.gsg").size(), 20u + 596u * 311u);
+  EXPECT_EQ(ReadFile(drive / "PICS/CAT.gsg").substr(20, 50), ReadFile(r / "PIC.GSG").substr(20, 50));
+
+  TempDir ref;
+  StartReferenceScreen(ref);
+  Snapshot question, farewell;
+  ASSERT_TRUE(ReadSnapshot(r / "question.png", question));
+  ASSERT_TRUE(ReadSnapshot(r / "farewell.png", farewell));
+  ExpectChoiceBox(question, Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
+  // The farewell panel (150, 100)-(450, 300) with "鸣谢" in blue at (270, 120).
+  EXPECT_EQ(farewell.At(100, 50), 0);
+  EXPECT_EQ(farewell.At(300, 200), 7);
+  EXPECT_TRUE(ShowsTexts(farewell, 160, 110, 440, 140, 1, {{270, 120, Text::Thanks}}));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The settings file and the picture it remembers, reopened at start-up: the
+// name read, the picture drawn from the canvas corner at full size, files
+// that are not pictures or cannot be read, and the real program's round trip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/mainloop.h"
+#include "app/texts.h"
+#include "file_support.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The screen start-up leaves for the settings file that names no picture.
+std::vector<uint8_t> EmptyStart() {
+  TempDir dir;
+  StartProgram(dir, "");
+  return Graph.Pixels;
+}
+
+// The window with Name in the name field, drawn on the in-process screen
+// over a copy of Screen.
+std::vector<uint8_t> WithName(const std::vector<uint8_t>& screen, const std::string& name) {
+  const std::vector<uint8_t> keep = Graph.Pixels;
+  Graph.Pixels = screen;
+  SetFillStyle(SolidFill, 7);
+  Bar(120, 62, 425, 82);
+  DrawHzText(120, 65, name, 0);
+  std::vector<uint8_t> result = Graph.Pixels;
+  Graph.Pixels = keep;
+  return result;
+}
+
+struct ReloadCase {
+  const char* Label;
+  std::string Settings;
+  bool Welcome;       // the welcome box is shown first
+  const char* Name;   // the picture's name afterwards
+  const char* Drawn;  // the host file drawn from (22, 87), or none
+};
+
+TEST(StartUpReload, TheRememberedPictureIsDrawnFromTheCanvasCorner) {
+  const std::map<std::string, std::string> files = {
+      {"PIC.GSG", GsgFile(120, 70, 0, [](int x, int y) { return (x + y) % 9 == 0 ? 0 : Pattern(x, y, 1); })},
+      {"LARKSPEN", GsgFile(40, 30, 0, [](int x, int y) { return Pattern(x, y, 2); })},
+      {"NOTE.TXT", "this is no picture"},
+      {"RO.GSG", GsgFile(20, 20, 0, [](int x, int y) { return Pattern(x, y, 7); })},
+      {"TRUNC.GSG", GsgFile(100, 50, 0, [](int x, int y) { return Pattern(x, y, 3); }).substr(0, 20 + 777)},
+  };
+  const ReloadCase cases[] = {
+      {"the marker and an existing picture", "larkspen\r\nPIC.GSG\r\n", false, "PIC.GSG", "PIC.GSG"},
+      {"the name in other letters", "larkspen\r\npic.gsg\r\n", false, "pic.gsg", "PIC.GSG"},
+      {"a read-only picture is read like any other", "larkspen\r\nRO.GSG\r\n", false, "RO.GSG", "RO.GSG"},
+      {"lines ended by LF alone", "larkspen\nPIC.GSG\n", false, "PIC.GSG", "PIC.GSG"},
+      {"the marker in capitals: the first line is the name", "LARKSPEN\r\n", true, "LARKSPEN", "LARKSPEN"},
+      {"the marker and no second line", "larkspen\r\n", false, Text::Untitled, nullptr},
+      {"a name that is not there", "larkspen\r\nNOFILE.GSG\r\n", false, Text::Untitled, nullptr},
+      {"a directory of that name", "larkspen\r\nDIR.GSG\r\n", false, Text::Untitled, nullptr},
+      {"a file that is not GSG keeps its name", "larkspen\r\nNOTE.TXT\r\n", false, "NOTE.TXT", nullptr},
+      {"a truncated picture draws the pixels it holds", "larkspen\r\nTRUNC.GSG\r\n", false, "TRUNC.GSG",
+       "TRUNC.GSG"},
+  };
+  const std::vector<uint8_t> empty = EmptyStart();
+  for (const ReloadCase& c : cases) {
+    TempDir dir;
+    for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+    MakeReadOnly(dir / "RO.GSG");
+    fs::create_directory(dir / "DIR.GSG");
+    StartProgram(dir, c.Welcome ? "wait 30\nsnap welcome.png\n" + kOnly : "", c.Settings);
+    EXPECT_EQ(App.PictureName, c.Name) << c.Label;
+    EXPECT_EQ(Exists(dir / "welcome.png"), c.Welcome) << c.Label;
+    std::vector<uint8_t> expect = WithName(empty, c.Name);
+    if (c.Drawn) expect = DrawnOver(expect, files.at(c.Drawn), 22, 87);
+    EXPECT_TRUE(Graph.Pixels == expect) << c.Label;
+    EXPECT_EQ(Heap.BlocksInUse, 0u) << c.Label;
+  }
+}
+
+TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
+  const std::vector<uint8_t> empty = EmptyStart();
+  struct Case {
+    const char* Label;
+    std::string File;
+  };
+  const Case cases[] = {
+      {"the whole screen's size", GsgFile(640, 480, 0, [](int x, int y) { return Pattern(x, y, 4); })},
+      {"one column 65535 rows high", GsgFile(1, 65535, 0, [](int, int y) { return 1 + y % 15; })},
+      {"one row 65535 columns wide", GsgFile(65535, 1, 0, [](int x, int) { return 1 + x % 15; })},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "BIG.GSG", c.File);
+    StartProgram(dir, "", "larkspen\r\nBIG.GSG\r\n");
+    EXPECT_EQ(App.PictureName, "BIG.GSG") << c.Label;
+    // Drawn from (22, 87) over the frame and the window; nothing above or
+    // left of that corner.
+    EXPECT_TRUE(Graph.Pixels == DrawnOver(WithName(empty, "BIG.GSG"), c.File, 22, 87)) << c.Label;
+  }
+}
+
+// Each file operation of the reload fails in turn (open, header, chunks of 40
+// and 10 rows, close): the canvas stays empty with the name shown and
+// start-up goes on; a failing close comes after the whole picture was read.
+TEST(StartUpReload, ARememberedPictureThatCannotBeReadLeavesTheCanvasEmpty) {
+  const std::string picture = GsgFile(100, 50, 0, [](int x, int y) { return Pattern(x, y, 5); });
+  const std::vector<uint8_t> empty = EmptyStart();
+  auto start = [&](TempDir& dir, int64_t failAt, const std::string& script) {
+    WriteFile(dir / "quilmara.dat", "larkspen\r\nPIC.GSG\r\n");
+    WriteFile(dir / "PIC.GSG", picture);
+    CopyRuntimeFiles(dir.Path);
+    StartHeadless(script, dir.Path);
+    Dos.Faults = DosFaultSwitch{failAt, 0};
+    StartUp();
+  };
+  int64_t pre = 0;
+  {
+    TempDir dir;
+    start(dir, int64_t{1} << 60, "");
+    pre = Dos.Faults.Count - 5;
+    ASSERT_GE(pre, 0);
+    ASSERT_TRUE(Graph.Pixels == DrawnOver(WithName(empty, "PIC.GSG"), picture, 22, 87));
+  }
+  for (int64_t n = 1; n <= 5; ++n) {
+    const std::string label = "operation " + std::to_string(n) + " of the reload fails";
+    TempDir dir;
+    start(dir, pre + n, kStart + FileItem(2) + Snap("new.png") + kQuit);
+    EXPECT_GE(Dos.Faults.Count, pre + n) << label;
+    Dos.Faults = DosFaultSwitch{};
+    EXPECT_EQ(App.PictureName, "PIC.GSG") << label;
+    const std::vector<uint8_t> expect =
+        n == 5 ? DrawnOver(WithName(empty, "PIC.GSG"), picture, 22, 87) : WithName(empty, "PIC.GSG");
+    EXPECT_TRUE(Graph.Pixels == expect) << label;
+    // Start-up set the starting values and the main loop runs.
+    EXPECT_EQ(App.CurrentTool, 1) << label;
+    EXPECT_EQ(App.WorkFileName, "*.GSG") << label;
+    MainLoop();
+    EXPECT_EQ(App.PictureName, Text::Untitled) << label;
+    EXPECT_EQ(Heap.BlocksInUse, 0u) << label;
+  }
+}
+
+// The real program: the remembered picture is drawn with its name, and the
+// settings file written at the end names it again.
+TEST(StartUpReload, TheRealProgramReopensTheLastPictureAndRemembersItAgain) {
+  const std::string picture = GsgFile(200, 100, 0, [](int x, int y) { return Pattern(x, y, 6); });
+  RunOptions o;
+  o.Files["quilmara.dat"] = "larkspen\r\nCAT.GSG\r\n";
+  o.Files["CAT.GSG"] = picture;
+  o.Script = "wait 30\nsnap start.png\n" + kQuit + "wait 30\nkey Enter\n";
+  RunResult r = RunQuilmara(o);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nCAT.GSG\r\n");
+  Snapshot start;
+  ASSERT_TRUE(ReadSnapshot(r / "start.png", start));
+  const std::vector<uint8_t> empty = EmptyStart();
+  EXPECT_TRUE(start.Pixels == DrawnOver(WithName(empty, "CAT.GSG"), picture, 22, 87));
+}
+
+}  // namespace
