@@ -51,7 +51,7 @@ bool StorePicture(const std::string& name) {
 }
 
 // Names the picture and stores it; a failed save keeps the old name.
-void NameAndStore(const std::string& name) {
+bool NameAndStore(const std::string& name) {
   const std::string old = App.PictureName;
   App.PictureName = name;
   HideMouse();
@@ -60,7 +60,9 @@ void NameAndStore(const std::string& name) {
     App.PictureName = old;
     HideMouse();
     DrawNameField();
+    return false;
   }
+  return true;
 }
 
 void Open() {
@@ -187,18 +189,21 @@ void ChangeDirectory() {
   if (!ok) MessageBox(Text::Warning, Text::InvalidPath);
 }
 
-void SaveAs() {
+bool SaveAs() {
   GetFileName(App.TypedFileName);
   const std::string w = App.WorkFileName;
+  bool stored = false;
   if (FileExists(w) && CanCreate(w)) {
     const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
-    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1) NameAndStore(w);
+    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1)
+      stored = NameAndStore(w);
   } else if (!FileExists(w) && !w.empty() && CanCreate(w)) {
-    NameAndStore(w);
+    stored = NameAndStore(w);
   } else {
     MessageBox(Text::Warning, Text::InvalidFileName);
   }
   ShowMouse();
+  return stored;
 }
 
 void AskExit() {

@@ -20,6 +20,7 @@ std::string PickFile(std::string_view mask);
 // The Path command: changes the current directory, and drive, to the one typed.
 void ChangeDirectory();
 // The Save As command: asks for a name and stores the picture under it.
-void SaveAs();
+// True only when the picture was stored.
+bool SaveAs();
 // Asks whether to leave the program; sets QuitRequested on "确定".
 void AskExit();

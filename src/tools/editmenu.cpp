@@ -127,14 +127,21 @@ void FreeMenuBarImage() {
   App.MenuBarSaved = false;
 }
 
+// Gives up the window's picture for a screen-wide canvas. When the user asks
+// to save first and the picture is not stored, the window stays as it was.
 void FullScreen() {
   if (App.FullScreenMode) return;
   HideMouse();
   App.MenuBarImage = CaptureImage(0, 0, GetMaxX(), 60, false);
-  if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "") == 1) SaveAs();
+  if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "") == 1 && !SaveAs()) {
+    FreeImage(App.MenuBarImage);
+    ShowMouse();
+    return;
+  }
   App.CanvasRect = Rect16{0, 2, GetMaxX(), GetMaxY()};
   HideMouse();
   ClearDevice();
+  App.BlockDefined = false;  // the block marked part of the picture given up
   App.FullScreenMode = true;
   App.MenuBarSaved = true;
   App.PictureName = Text::Untitled;
@@ -142,15 +149,19 @@ void FullScreen() {
   ShowMouse();
 }
 
+// Back from full-screen mode the window comes with an empty canvas (unless
+// the user asked to save and the picture was not stored: then nothing
+// changes); in the window it is redrawn around the picture.
 void Restore() {
   if (App.FullScreenMode) {
     if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeRestore, "") == 1) {
-      SaveAs();
+      if (!SaveAs()) return;
       App.PictureName = Text::Untitled;
     }
     FreeMenuBarImage();
     App.CanvasRect = WindowCanvas();
     App.FullScreenMode = false;
+    App.BlockDefined = false;  // the block marked part of the picture given up
     DrawMainWindow();
     return;
   }
