@@ -419,3 +419,43 @@ TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowBackend, NoClickAndNoKeyIsLostHoweverFastTheyCome) {
+  WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "input.txt"}});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string wid = std::to_string(run.W);
+  auto snapshot = [&](const std::string& name) {
+    Xdotool(run.X.Name, "key F12");
+    for (int i = 0; i < 200 && !Exists(run.Dir / name); ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(50ms);
+    Snapshot shot;
+    EXPECT_TRUE(ReadSnapshot(run.Dir / name, shot)) << name;
+    return shot;
+  };
+  // Ten clicks on the swatch as fast as X delivers them, each press and its
+  // release together: each steps the drawing colour, 15 round to 9.
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 100 436");
+  Xdotool(run.X.Name, "click --repeat 10 --delay 1 1");
+  std::this_thread::sleep_for(800ms);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 600 20");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(snapshot("quilmara-0001.png").At(100, 436), 9) << "the swatch after ten clicks";
+
+  // A burst of fourteen keys and Enter, as fast as X delivers them, into the
+  // file-name dialog of Save As: every key arrives, in order (the dialog
+  // starts with "*.GSG", which the five Backspaces take away).
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
+  std::this_thread::sleep_for(300ms);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222 click 1");
+  std::this_thread::sleep_for(500ms);
+  Xdotool(run.X.Name,
+          "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace A B C D E F period G S Return");
+  for (int i = 0; i < 200 && !Exists(run.Dir / "ABCDEF.GS"); ++i) std::this_thread::sleep_for(25ms);
+  EXPECT_TRUE(Exists(run.Dir / "ABCDEF.GS")) << "the picture saved under the name the keys typed\n"
+                                              << ReadFile(run.Dir / "input.txt");
+}
+
+}  // namespace

@@ -23,10 +23,12 @@ namespace {
 constexpr uint64_t kBusyAfterInputUs = 2000;
 // The longest wait of an idle poll; an event ends the wait at once.
 constexpr int kIdleWaitMs = 10;
-// A press stays down for at least this long and this many polls before its
-// release is taken, so that even the quickest click reaches the program.
+// A button state stays for at least this long and this many polls before the
+// next change of the buttons is taken, so that even the quickest click (and
+// the pause between two quick clicks) reaches the program's every loop.
 constexpr int64_t kMinPressUs = 30000;
-constexpr int kMinPressPolls = 3;
+constexpr int kMinPressPolls = 8;
+constexpr int kMinPollsAfterMove = 3;
 
 const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
@@ -130,15 +132,20 @@ class WindowBackend : public DisplayBackend {
     bool input = false;
     int64_t now = Microseconds();
     ++pollsSinceButton_;
-    // Events are taken in order, but never two button changes in one poll,
-    // and a release only once the press has been seen long enough.
+    ++pollsSinceMove_;
+    // Events are taken in order, but never two button changes in one poll:
+    // a button state is shown for a while before the next change is taken,
+    // and a pointer that moved is shown where it went before a button
+    // changes there (a menu must see the pointer over an item before the click).
     while (!pending_.empty()) {
       const SDL_Event& ev = pending_.front();
       bool buttonEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
-      if (ev.type == SDL_MOUSEBUTTONUP &&
-          (now - lastButtonUs_ < kMinPressUs || pollsSinceButton_ < kMinPressPolls))
+      if (buttonEvent && (now - lastButtonUs_ < kMinPressUs || pollsSinceButton_ < kMinPressPolls ||
+                          pollsSinceMove_ < kMinPollsAfterMove))
         break;
+      const int x = MouseDriver.X, y = MouseDriver.Y;
       Handle(ev);
+      if (!buttonEvent && (MouseDriver.X != x || MouseDriver.Y != y)) pollsSinceMove_ = 0;
       pending_.pop_front();
       input = true;
       if (buttonEvent) {
@@ -163,7 +170,7 @@ class WindowBackend : public DisplayBackend {
     if (!input && now - lastInput_ > static_cast<int64_t>(kBusyAfterInputUs)) {
       int64_t waitUs = kIdleWaitMs * 1000;
       if (dirty) waitUs = std::min(waitUs, lastPresent_ + refreshUs_ - now);
-      if (!pending_.empty()) waitUs = std::min(waitUs, lastButtonUs_ + kMinPressUs - now);
+      if (!pending_.empty()) waitUs = std::min(waitUs, std::max<int64_t>(1000, lastButtonUs_ + kMinPressUs - now));
       int wait = static_cast<int>(waitUs / 1000);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }
@@ -365,6 +372,7 @@ class WindowBackend : public DisplayBackend {
   int64_t lastInput_ = 0;
   int64_t lastButtonUs_ = 0;
   int pollsSinceButton_ = 0;
+  int pollsSinceMove_ = 0;
   int64_t refreshUs_ = 16666;
   bool left_ = false, right_ = false, middle_ = false;
   FILE* record_ = nullptr;
