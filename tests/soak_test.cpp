@@ -91,9 +91,12 @@ std::string RandomSession(unsigned seed, int actions) {
   }
   // Leaving, from whatever the session left open: menus, boxes, dialogs, a
   // wait for a placing click, a tool in the canvas; then the exit question.
+  // (5, 1) is outside the canvas in both screen modes, and not the top row
+  // that shows the menu bar in full-screen mode; the key after it wakes a
+  // line or rectangle tool waiting for a press, which then sees it outside.
   for (int round = 0; round < 8; ++round)
     s += "key Esc\nwait 30\nkey Enter\nwait 30\nclick 262 235\nwait 30\nclick 300 300 both\nwait 30\n"
-         "click 620 470\nwait 30\nmove 5 5\nwait 50\nclose\nwait 60\nclick 227 235\nwait 60\n";
+         "click 620 470\nwait 30\nmove 5 1\nwait 30\nkey Esc\nwait 50\nclose\nwait 60\nclick 227 235\nwait 60\n";
   s += "wait 100\nkey x\n";
   return s;
 }
@@ -122,6 +125,7 @@ enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13 
   WriteFile(drive + "/SUB/P.GSG", head + std::string(32 * 16, '\x05'));
   if (chdir(drive.c_str()) != 0) _exit(126);
   StartHeadless(RandomSession(seed, actions), drive);
+  Host.SnapAtExit = dir + "/end.png";  // the screen at whatever end, for a failed seed
   PopupCheck = PopupCheckState{};
   PopupCheck.Enabled = true;
   StartUp();
@@ -165,6 +169,15 @@ TEST(Soak, RandomSessionsKeepEveryInvariant) {
     EXPECT_TRUE(ok) << "seed " << seed << ": "
                     << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
                                           : "signal " + std::to_string(WTERMSIG(status)));
+    if (!ok) {
+      // Kept for a look: the script and the last screen of the failed session.
+      const std::string keep = (std::filesystem::temp_directory_path() / ("quilmara-soak-" + std::to_string(seed))).string();
+      std::filesystem::create_directories(keep);
+      std::error_code ec;
+      std::filesystem::copy_file(dir / "end.png", keep + "/end.png", std::filesystem::copy_options::overwrite_existing, ec);
+      WriteFile(keep + "/script.txt", RandomSession(static_cast<unsigned>(seed), actions));
+      std::printf("seed %d failed: its script and last screen are in %s\n", seed, keep.c_str());
+    }
     const std::string settings = ReadFile(dir / "drive/quilmara.dat");
     EXPECT_EQ(settings.rfind("larkspen\r\n", 0), 0u) << "seed " << seed << ": the settings file " << settings;
     failed += !ok;
