@@ -155,23 +155,17 @@ bool LoadGsg(int16_t x, int16_t y, std::string_view name) { return ReadAndDraw(x
 
 bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name) { return ReadAndDraw(x, y, name, true); }
 
-bool SaveGsgScratch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& handle) {
-  if (DosCreateScratch(handle) != DosOk) return false;
-  if (WriteGsgTo(handle, x1, y1, x2, y2)) return true;
-  DosClose(handle);
-  handle = -1;
-  return false;
-}
-
-bool ReadBlockGsgScratch(int16_t x, int16_t y, int16_t handle) {
+bool KeepBlockGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GsgPicture& picture) {
+  int16_t h = -1;
+  if (DosCreateScratch(h) != DosOk) return false;
   int32_t pos = 0;
-  GsgPicture picture;
-  const bool ok = DosSeek(handle, 0, DosSeekStart, pos) == DosOk && ReadGsgFrom(handle, picture);
-  DosClose(handle);
-  if (ok) DrawGsgAt(x, y, picture, true);
-  else ShowMouse();
+  bool ok = WriteGsgTo(h, x1, y1, x2, y2) && DosSeek(h, 0, DosSeekStart, pos) == DosOk && ReadGsgFrom(h, picture);
+  if (ok) ok = picture.Pixels.size() == static_cast<size_t>(picture.Width) * picture.Height;
+  DosClose(h);
   return ok;
 }
+
+void DrawBlockGsg(int16_t x, int16_t y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, true); }
 
 int16_t ProbeGsg(std::string_view name) {
   int16_t h = -1;

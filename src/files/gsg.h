@@ -48,12 +48,14 @@ bool LoadGsg(int16_t x, int16_t y, std::string_view name);
 // drawing area's right and bottom edges are not drawn.
 bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name);
 
-// A picture kept for a moment in a scratch file of the program's own (the
-// block move): SaveGsgScratch writes the rectangle into a new scratch file
-// and leaves it open in Handle; ReadBlockGsgScratch draws it like
-// ReadBlockGsg and closes it, which removes it.
-bool SaveGsgScratch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& handle);
-bool ReadBlockGsgScratch(int16_t x, int16_t y, int16_t handle);
+// The block move's picture: the rectangle written as a GSG picture into a
+// scratch file of the program's own and read back from it at once, before
+// anything on the screen changes. False (and nothing kept) when the scratch
+// file could not be written or read back whole; it is gone either way.
+bool KeepBlockGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GsgPicture& picture);
+// Draws a kept block as ReadBlockGsg draws a file: cut at the drawing area's
+// right and bottom edges, its transparent pixels skipped.
+void DrawBlockGsg(int16_t x, int16_t y, const GsgPicture& picture);
 
 // Looks at the header only: 0 not a GSG file (or unreadable, or shorter than
 // 6 bytes), 1 a picture that fits the drawing area, 2 one too large for it.

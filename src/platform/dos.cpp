@@ -63,8 +63,8 @@ std::map<int16_t, OpenFile>& Handles() {
 }
 
 // The fault switch: true when this operation is the one that must fail.
-bool Fault() {
-  if (Dos.Faults.FailAt <= 0) return false;
+bool Fault(int16_t handle = -1) {
+  if (Dos.Faults.FailAt <= 0 || (handle >= 0 && handle == Dos.Faults.Spare)) return false;
   return ++Dos.Faults.Count == Dos.Faults.FailAt;
 }
 
@@ -304,7 +304,7 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
   got = 0;
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
-  if (Fault()) return DosReadFault;
+  if (Fault(handle)) return DosReadFault;
   if (!f->Pending.empty() && !Flush(*f)) return DosReadFault;
   auto* out = static_cast<uint8_t*>(buffer);
   // Reads go through a read-ahead buffer, as a disk cache reads whole tracks.
@@ -332,7 +332,7 @@ uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& 
   written = 0;
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
-  if (Fault() || f->Failed) return DosWriteFault;
+  if (Fault(handle) || f->Failed) return DosWriteFault;
   DropAhead(*f);
   const auto* in = static_cast<const uint8_t*>(buffer);
   f->Pending.insert(f->Pending.end(), in, in + count);
@@ -344,7 +344,7 @@ uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& 
 uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& position) {
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
-  if (Fault()) return DosAccessDenied;
+  if (Fault(handle)) return DosAccessDenied;
   if (!f->Pending.empty() && !Flush(*f)) return DosWriteFault;
   DropAhead(*f);
   int whence = origin == DosSeekStart ? SEEK_SET : origin == DosSeekCurrent ? SEEK_CUR : SEEK_END;
@@ -357,7 +357,7 @@ uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& positi
 uint16_t DosClose(int16_t handle) {
   OpenFile* f = Find(handle);
   if (!f) return DosInvalidHandle;
-  bool fault = Fault();
+  bool fault = Fault(handle);
   bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
   int rc = close(f->Fd);
   Handles().erase(handle);

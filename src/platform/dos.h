@@ -56,9 +56,11 @@ struct DosSearch {
 
 // The fault switch: when FailAt is n > 0, the n-th file operation from now
 // (counting create, open, read, write, seek, close, delete and rename) fails.
+// A test spares the font file, which every text drawn reads.
 struct DosFaultSwitch {
   int64_t FailAt = 0;
   int64_t Count = 0;
+  int16_t Spare = -1;  // operations on this open file are neither counted nor failed
 };
 
 struct DosState {

@@ -52,8 +52,10 @@ void MoveBlock() {
     return;
   }
   Rect16& b = App.BlockRect;
-  int16_t scratch = -1;
-  if (!SaveGsgScratch(S(b.X1 - 1), S(b.Y1 - 1), S(b.X2 + 1), S(b.Y2 + 1), scratch)) {
+  // The picture goes through the scratch file before the old place is
+  // cleared, so that a file error can never lose the block.
+  GsgPicture kept;
+  if (!KeepBlockGsg(S(b.X1 - 1), S(b.Y1 - 1), S(b.X2 + 1), S(b.Y2 + 1), kept)) {
     MessageBox(Text::Warning, Text::SaveFailed);  // the block stays where it is
     return;
   }
@@ -62,7 +64,7 @@ void MoveBlock() {
   const int16_t x = MouseState.X, y = MouseState.Y;
   HideMouse();
   ClearArea(b.X1, b.Y1, b.X2, b.Y2);
-  ReadBlockGsgScratch(S(x - 1), S(y - 1), scratch);
+  DrawBlockGsg(S(x - 1), S(y - 1), kept);
   ShowMouse();
   b = Rect16{x, y, S(x + (b.X2 - b.X1)), S(y + (b.Y2 - b.Y1))};
 }
