@@ -5,6 +5,7 @@
 //   quilmara_bench [--window DISPLAY]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,35 +54,42 @@ void GsgAgainstPlainFiles() {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), (x / 7 + y / 5) % 16);
   App.CanvasRect = Rect16{21, 86, 617, 397};
-  const int rounds = 50;
-  auto a = Clock::now();
-  for (int i = 0; i < rounds; ++i) SaveGsg(22, 87, 617, 397, "PIC.GSG");
-  auto b = Clock::now();
-  for (int i = 0; i < rounds; ++i) LoadGsg(22, 87, "PIC.GSG");
-  auto c = Clock::now();
-  // The same bytes with plain file I/O: written to a new file, renamed over the old one, read back.
+  // Rounds of each, in turn, so that all four meet the same conditions of the
+  // file system; the median round of each counts.
   std::vector<char> bytes(20 + 596 * 311, 5);
   std::vector<char> back(bytes.size());
   const std::string plain = dir + "/plain.bin", tmp = dir + "/plain.tmp";
-  auto d = Clock::now();
+  auto timed = [](auto f) {
+    auto a = Clock::now();
+    f();
+    return Seconds(a, Clock::now());
+  };
+  const int rounds = 101;
+  std::vector<double> save, load, write, read;
   for (int i = 0; i < rounds; ++i) {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    std::filesystem::rename(tmp, plain);
+    save.push_back(timed([] { SaveGsg(22, 87, 617, 397, "PIC.GSG"); }));
+    load.push_back(timed([] { LoadGsg(22, 87, "PIC.GSG"); }));
+    // The same bytes with plain file I/O: a new file renamed over the old one, and read back.
+    write.push_back(timed([&] {
+      std::ofstream out(tmp, std::ios::binary);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      std::filesystem::rename(tmp, plain);
+    }));
+    read.push_back(timed([&] {
+      std::ifstream in(plain, std::ios::binary);
+      in.read(back.data(), static_cast<std::streamsize>(back.size()));
+    }));
   }
-  auto e = Clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    std::ifstream in(plain, std::ios::binary);
-    in.read(back.data(), static_cast<std::streamsize>(back.size()));
-  }
-  auto f = Clock::now();
-  const double save = Seconds(a, b) / rounds, load = Seconds(b, c) / rounds;
-  const double write = Seconds(d, e) / rounds, read = Seconds(e, f) / rounds;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double s = median(save), l = median(load), w = median(write), r = median(read);
   std::printf("saving the 596 x 311 canvas: %.2f ms, plain file write %.2f ms: ratio %.2f (goal at most 2)\n",
-              save * 1e3, write * 1e3, save / write);
-  std::printf("loading it: %.2f ms, plain file read %.2f ms: ratio %.2f (goal at most 2)\n", load * 1e3, read * 1e3,
-              load / read);
+              s * 1e3, w * 1e3, s / w);
+  std::printf("loading it: %.2f ms, plain file read %.2f ms: ratio %.2f (goal at most 2)\n", l * 1e3, r * 1e3,
+              l / r);
   std::filesystem::remove_all(dir);
 }
 

@@ -47,7 +47,9 @@ bool ReadSome(int16_t h, uint8_t* data, uint16_t count, uint16_t& got) {
 // until the picture or the file ends. False on a read error or when the file
 // is not a GSG picture.
 bool ReadGsgFrom(int16_t h, GsgPicture& picture) {
-  picture = GsgPicture{};
+  picture.Width = picture.Height = 0;
+  picture.Transparent = 0;
+  picture.Pixels.clear();  // keeps its room: a picture read again does not ask for new memory
   uint8_t head[20];
   uint16_t got = 0;
   if (!ReadSome(h, head, 20, got) || got < 20 || head[0] != 'Q' || head[1] != 'Z') return false;
@@ -92,7 +94,7 @@ void DrawGsgAt(int16_t x, int16_t y, const GsgPicture& picture, bool clip) {
 // The readers: the whole picture is read, then drawn; the cursor is shown
 // again also when nothing could be drawn.
 bool ReadAndDraw(int16_t x, int16_t y, std::string_view name, bool clip) {
-  GsgPicture picture;
+  static GsgPicture picture;  // its pixel room is kept from one picture to the next
   if (!ReadGsg(name, picture)) {
     ShowMouse();
     return false;

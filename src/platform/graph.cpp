@@ -355,8 +355,14 @@ void PutPixelRow(int16_t x, int16_t y, const uint8_t* values, int count, int ski
   const int to = std::min({count, Graph.Width - x, limit - x});
   const uint8_t mask = Mask();
   uint8_t* row = Graph.Pixels.data() + static_cast<size_t>(y) * Graph.Width + x;
-  for (int i = from; i < to; ++i)
-    if (values[i] != skip) row[i] = values[i] & mask;
+  // Without a branch, so that the loop runs in vector steps: a skipped pixel
+  // keeps the screen's value, the others take the picture's.
+  const uint8_t skipped = static_cast<uint8_t>(skip), none = skip > 255 ? 0xFF : 0x00;
+  for (int i = from; i < to; ++i) {
+    const uint8_t v = values[i];
+    const uint8_t keep = static_cast<uint8_t>((v == skipped ? 0xFF : 0x00) & ~none);
+    row[i] = static_cast<uint8_t>((row[i] & keep) | (v & mask & ~keep));
+  }
   ++Graph.Changes;
 }
 
