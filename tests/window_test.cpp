@@ -109,6 +109,19 @@ bool WaitForColour(Display* d, Window w, int x, int y, uint32_t rgb) {
   return false;
 }
 
+// The window's close button, as a window manager passes it on.
+void AskToClose(Display* d, Window w) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &ev);
+  XFlush(d);
+}
+
 int Xdotool(const std::string& display, const std::string& args) {
   return std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str());
 }
@@ -161,15 +174,7 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   // The window's close button: the program asks whether to leave (a box
   // whose grey face covers the canvas at (160, 200)); "确定" leads to the
   // farewell screen, whose panel is grey at (400, 280).
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = w;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, w, False, NoEventMask, &ev);
-  XFlush(d);
+  AskToClose(d, w);
   EXPECT_TRUE(WaitForColour(d, w, 160, 200, 0xAAAAAA)) << std::hex << PixelAt(d, w, 160, 200);
   Xdotool(x.Name, "mousemove --window " + wid + " 227 235 click 1");
   EXPECT_TRUE(WaitForColour(d, w, 400, 280, 0xAAAAAA)) << std::hex << PixelAt(d, w, 400, 280);
@@ -259,14 +264,7 @@ TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
   step("mousemove --window " + wid + " 380 300 mouseup 1");
   // The pointer goes out of the window over its top edge, as to its close button.
   step("mousemove --window " + wid + " 380 -20");
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = w;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  XSendEvent(d, w, False, NoEventMask, &ev);
-  XFlush(d);
+  AskToClose(d, w);
   ASSERT_TRUE(WaitForColour(d, w, 160, 200, 0xAAAAAA));
   step("mousemove --window " + wid + " 227 235 click 1");
   step("key space");

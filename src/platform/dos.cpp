@@ -220,6 +220,14 @@ int16_t NewHandle(int fd) {
   return h;
 }
 
+// Gives an open host file a DOS handle; DosTooManyFiles when none is free.
+uint16_t TakeHandle(int fd, int16_t& handle) {
+  handle = NewHandle(fd);
+  if (handle >= 0) return DosOk;
+  close(fd);
+  return DosTooManyFiles;
+}
+
 OpenFile* Find(int16_t handle) {
   auto it = Handles().find(handle);
   return it == Handles().end() ? nullptr : &it->second;
@@ -272,12 +280,7 @@ uint16_t DosCreate(std::string_view path, int16_t& handle) {
   if (stat(r.Host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || HostReadOnly(st))) return DosAccessDenied;
   int fd = open(r.Host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return errno == ENOENT ? DosPathNotFound : DosAccessDenied;
-  handle = NewHandle(fd);
-  if (handle < 0) {
-    close(fd);
-    return DosTooManyFiles;
-  }
-  return DosOk;
+  return TakeHandle(fd, handle);
 }
 
 uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle) {
@@ -292,12 +295,7 @@ uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle) {
   int flags = mode == DosReadOnly ? O_RDONLY : mode == DosWriteOnly ? O_WRONLY : O_RDWR;
   int fd = open(r.Host.c_str(), flags);
   if (fd < 0) return DosAccessDenied;
-  handle = NewHandle(fd);
-  if (handle < 0) {
-    close(fd);
-    return DosTooManyFiles;
-  }
-  return DosOk;
+  return TakeHandle(fd, handle);
 }
 
 uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
@@ -411,12 +409,7 @@ uint16_t DosCreateScratch(int16_t& handle) {
     if (fd >= 0) unlink(path.c_str());
   }
   if (fd < 0) return DosAccessDenied;
-  handle = NewHandle(fd);
-  if (handle < 0) {
-    close(fd);
-    return DosTooManyFiles;
-  }
-  return DosOk;
+  return TakeHandle(fd, handle);
 }
 
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search) {
