@@ -2,8 +2,6 @@
 // OK and Cancel, and the file-name prompt that adds a default extension.
 #include "ui/inputbox.h"
 
-#include "ui/popupcheck.h"
-
 #include "app/texts.h"
 #include "files/path.h"
 #include "input/mouse.h"
@@ -12,6 +10,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
+#include "ui/popupcheck.h"
 
 namespace {
 

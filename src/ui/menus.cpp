@@ -2,8 +2,6 @@
 // with its XOR highlight bar, and CloseMenu.
 #include "ui/menus.h"
 
-#include "ui/popupcheck.h"
-
 #include <algorithm>
 
 #include "input/mouse.h"
@@ -12,6 +10,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
+#include "ui/popupcheck.h"
 
 MenuSpec MenuA;
 MenuSpec MenuB;
