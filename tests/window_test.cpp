@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ struct VirtualDisplay {
     if (pipe(fds) != 0) return;
     pid_t pid = fork();
     if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
@@ -135,6 +137,7 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
 
   pid_t pid = fork();
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(dir.Path.c_str()) != 0) _exit(126);
     setenv("DISPLAY", x.Name.c_str(), 1);
     setenv("QUILMARA_DISPLAY", "window", 1);
@@ -207,6 +210,7 @@ pid_t StartInWindow(const std::string& display, const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& env) {
   pid_t pid = fork();
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QUILMARA_DISPLAY", "window", 1);
