@@ -29,6 +29,7 @@ std::string TempFolder() {
 
 // The first frame is there when the window shows its grey at (5, 300).
 void FirstFrame(const char* display) {
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window that went away meanwhile
   Display* d = XOpenDisplay(display);
   if (!d) {
     std::printf("first frame: no display %s\n", display);

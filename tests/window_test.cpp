@@ -75,8 +75,13 @@ struct KillAtEnd {
   }
 };
 
+// X errors of a window that went away while a test looked at it (the program
+// makes and destroys windows as it starts) are not the test's failures.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // Finds the mapped top-level window titled "Quilmara".
 Window FindWindow(Display* d) {
+  XSetErrorHandler(IgnoreXError);
   Window root = DefaultRootWindow(d), parent, *children = nullptr;
   unsigned n = 0;
   Window found = 0;
