@@ -68,7 +68,8 @@ test-asan:
 
 test-fuzz:
 	@echo "== the fuzz targets over their seed corpora"
-	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	grep -h '^fuzz_.* executions' Testing/Temporary/LastTest.log; exit $$status
 
 # Runs each fuzz target FUZZ_SECONDS seconds (60 when not given), JOBS at a
 # time, and prints for each its executions and findings; the files of the

@@ -159,12 +159,12 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
       add(ScriptEvent::Move, a, b);
       t += kStepUs;
       add(ScriptEvent::Press, btn);
+      // Step s of the way, in 64 bits: the way between two far points does not fit an int.
+      const auto along = [steps](int from, int to, int s) {
+        return static_cast<int>(from + (int64_t{to} - from) * s / steps);
+      };
       for (int s = 1; s <= steps; ++s) {
-        // In 64 bits: the way between two far points does not fit an int.
-        const auto along = [&](int from, int to) {
-          return static_cast<int>(from + (int64_t{to} - from) * s / steps);
-        };
-        add(ScriptEvent::Move, along(a, c), along(b, d));
+        add(ScriptEvent::Move, along(a, c, s), along(b, d, s));
         t += kStepUs;
       }
       add(ScriptEvent::Release);
