@@ -1,9 +1,12 @@
 # The front door: `make run` starts the program, `make test` runs every test.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test install bench soak clean
+.PHONY: all deps build build-asan build-fuzz run test test-normal test-asan test-fuzz fuzz install bench soak clean
 PREFIX ?= /usr/local
 
 all: build
@@ -15,13 +18,72 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer.
+build-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The fuzz targets, with clang's libFuzzer.
+build-fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
 run: build
 	@mkdir -p $(PICTURES)
 	@cp -f $(BUILD)/hzk16 $(BUILD)/egavga.bgi $(PICTURES)/
 	@cd $(PICTURES) && ../$(BUILD)/quilmara $(ARGS)
 
-test: build
+# Every test: the unit and script tests, the same under the sanitizers, and
+# each fuzz target for a few seconds over its seed corpus. All three run; the
+# first that failed is named at the end.
+test: build build-asan build-fuzz
+	@failed=""; \
+	$(MAKE) --no-print-directory test-normal || failed="$$failed test-normal"; \
+	$(MAKE) --no-print-directory test-asan || failed="$$failed test-asan"; \
+	$(MAKE) --no-print-directory test-fuzz || failed="$$failed test-fuzz"; \
+	if [ -n "$$failed" ]; then echo "make test: FAILED:$$failed"; exit 1; fi; \
+	echo "make test: the normal, the sanitized and the fuzz tests passed"
+
+test-normal:
+	@echo "== the unit and script tests"
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Any sanitizer report fails its test; AddressSanitizer's reports (of the
+# tests and of the programs they start) also go to files in
+# $(ASAN_BUILD)/sanitizer/, and any file there fails the run, whatever the test
+# made of it. The tests of the real window run without leak checking: SDL's
+# start-up leaves blocks of D-Bus and of the X libraries behind.
+SANITIZER_LOG = $(CURDIR)/$(ASAN_BUILD)/sanitizer/report
+SANITIZER_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	ASAN_OPTIONS=halt_on_error=1:log_path=$(SANITIZER_LOG):log_exe_name=1:detect_leaks
+test-asan:
+	@echo "== the unit and script tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+	@rm -rf $(ASAN_BUILD)/sanitizer && mkdir -p $(ASAN_BUILD)/sanitizer
+	@cd $(ASAN_BUILD) && status=0; \
+	$(SANITIZER_ENV)=1 ctest --output-on-failure -j $(JOBS) -E '^WindowBackend[.]' || status=1; \
+	$(SANITIZER_ENV)=0 ctest --output-on-failure -j $(JOBS) -R '^WindowBackend[.]' || status=1; \
+	if ls sanitizer/report* >/dev/null 2>&1; then \
+	  echo "sanitizer reports:"; cat sanitizer/report*; status=1; \
+	fi; exit $$status
+
+test-fuzz:
+	@echo "== the fuzz targets over their seed corpora"
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	grep -h '^fuzz_.* executions' Testing/Temporary/LastTest.log; exit $$status
+
+# Runs each fuzz target FUZZ_SECONDS seconds (60 when not given), JOBS at a
+# time, and prints for each its executions and findings; the files of the
+# findings stay in $(FUZZ_BUILD)/findings/<target>/.
+FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
+fuzz: build-fuzz
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@echo "== each fuzz target for $(FUZZ_SECONDS) s, $(JOBS) at a time"
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} sh -c \
+	  'fuzz/run $(FUZZ_BUILD)/fuzz/fuzz_{} fuzz/corpus/{} $(FUZZ_SECONDS) $(FUZZ_BUILD)/findings/{} >$(FUZZ_BUILD)/findings/{}.out 2>&1'; \
+	status=$$?; \
+	for t in $(FUZZ_TARGETS); do cat $(FUZZ_BUILD)/findings/$$t.out; done; \
+	if [ $$status -ne 0 ]; then echo "make fuzz: FINDINGS, see above"; exit 1; fi; \
+	echo "make fuzz: no findings"
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
@@ -36,4 +98,4 @@ soak: build
 	@QUILMARA_SOAK_SEEDS=$(SOAK_SEEDS) $(BUILD)/tests/quilmara_tests --gtest_filter='Soak.*'
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

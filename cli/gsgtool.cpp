@@ -65,6 +65,10 @@ void QuietWarning(png_structp, png_const_charp) {}
 
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+std::string SizeText(png_uint_32 w, png_uint_32 h) {
+  return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+}
+
 }  // namespace
 
 uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
@@ -153,22 +157,28 @@ std::string ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int m
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "not a PNG picture";
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::string why;
-  if (!png || !info) return "not enough memory";
+  if (!png || !info) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return "not enough memory";
+  }
   PngRead src{&bytes, 0};
-  std::vector<uint8_t> row;
+  // A damaged picture makes libpng jump back to the setjmp below, past the
+  // frames in between: everything that holds memory is made before it, so that
+  // it is freed as usual after the jump.
+  std::string why;
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return why.empty() ? "a damaged or truncated PNG picture" : why;
+    return "a damaged or truncated PNG picture";
   }
   png_set_read_fn(png, &src, ReadFromMemory);
   png_set_user_limits(png, 65535, 65535);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  const std::string size = "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
-  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > kMaxPixels) why = size + ", too large to convert";
-  else if (maxWidth > 0 && static_cast<int>(w) > maxWidth) why = size + ", wider than " + std::to_string(maxWidth);
-  else if (maxHeight > 0 && static_cast<int>(h) > maxHeight) why = size + ", higher than " + std::to_string(maxHeight);
+  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > kMaxPixels) why = SizeText(w, h) + ", too large to convert";
+  else if (maxWidth > 0 && static_cast<int>(w) > maxWidth) why = SizeText(w, h) + ", wider than " + std::to_string(maxWidth);
+  else if (maxHeight > 0 && static_cast<int>(h) > maxHeight) why = SizeText(w, h) + ", higher than " + std::to_string(maxHeight);
   if (!why.empty()) {
     png_destroy_read_struct(&png, &info, nullptr);
     return why;
@@ -184,8 +194,8 @@ std::string ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int m
     png_destroy_read_struct(&png, &info, nullptr);
     return "an unusual PNG layout";
   }
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  std::vector<png_bytep> rows(h);
+  rgba.resize(static_cast<size_t>(w) * h * 4);
+  rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);

@@ -80,6 +80,23 @@ TEST(GsgTool, BadInputGivesAClearMessageAndANonZeroExit) {
   EXPECT_FALSE(Exists(d / "o.gsg"));
 }
 
+// Cut inside its pixel data, a PNG fails after the reader has made its row
+// buffers; they are freed all the same (the sanitized test run sees a leak).
+TEST(GsgTool, APngCutInItsPixelDataIsRefusedAndChangesNothing) {
+  TempDir d;
+  WriteFile(d / "ok.gsg", Gsg(16, 3, 0, AllValues()));
+  ASSERT_EQ(Tool({"to-png", d / "ok.gsg", d / "ok.png"}), 0);
+  const std::string whole = ReadFile(d / "ok.png");
+  ASSERT_GT(whole.size(), 60u);
+  for (size_t keep : {whole.size() - 12, whole.size() - 20, size_t{60}}) {
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(keep));
+    GsgPicture p;
+    EXPECT_EQ(ReadPngBytes(cut, p, 0, 0), "a damaged or truncated PNG picture") << keep;
+    EXPECT_EQ(p.Width, 0) << keep;
+    EXPECT_TRUE(p.Pixels.empty()) << keep;
+  }
+}
+
 TEST(GsgTool, PngExportAndImportGiveBackTheSamePixels) {
   TempDir d;
   const std::string pixels = AllValues();

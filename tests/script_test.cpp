@@ -84,6 +84,13 @@ TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
         {K::Move, 80, 0, 0},
         {K::Release, 100}},
        120},
+      {"drag -2147483648 2147483647 2147483647 -2147483648 left 2\n",
+       {{K::Move, 0, INT32_MIN, INT32_MAX},
+        {K::Press, 20, 1},
+        {K::Move, 20, -1, 0},
+        {K::Move, 40, INT32_MAX, INT32_MIN},
+        {K::Release, 60}},
+       80},
       {"key a\n", {{K::Key, 0, 'a', 0}}, 20},
       {"snap out.png\n", {{K::Snap, 0, 0, 0, "out.png"}}, 0},
       {"snapcursor out.png\n", {{K::SnapCursor, 0, 0, 0, "out.png"}}, 0},
@@ -116,6 +123,18 @@ TEST(ScriptParse, DragWithoutStepsTakesTen) {
   }
   EXPECT_EQ(s.Events[12].What, K::Release);
   EXPECT_EQ(s.EndUs, 240000);
+}
+
+TEST(ScriptParse, DragTakesUpToTenThousandSteps) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("drag 0 0 10000 -10000 10000\n", s, error)) << error;
+  ASSERT_EQ(s.Events.size(), 10003u);
+  EXPECT_EQ(s.Events[10001].A, 10000);
+  EXPECT_EQ(s.Events[10001].B, -10000);
+  EXPECT_EQ(s.EndUs, 20000 * 10002);
+  EXPECT_FALSE(ParseScript("drag 0 0 1 1 10001\n", s, error));
+  EXPECT_NE(error.find("at most 10000 steps"), std::string::npos) << error;
 }
 
 TEST(ScriptParse, KeyNames) {
@@ -195,6 +214,8 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
                        "drag 1 2 3 4 middle",
                        "drag 1 2 3 4 left x",
                        "drag 1 2 3 4 5 6",
+                       "drag 1 2 3 4 left 10001",
+                       "drag 1 2 3 4 2147483647",
                        "key",
                        "key F11",
                        "key code 0",

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int64_t kStepUs = 20000;  // the 20 ms that click, drag and key wait
+constexpr int kMaxDragSteps = 10000;  // 200 s of dragging: a line cannot ask for millions of events
 
 // Scan codes of the letters A ... Z, for Alt+letter.
 const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -154,11 +155,16 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
         }
       }
       if (!ok || steps < 1) return fail("drag needs X1 Y1 X2 Y2 [BUTTON] [STEPS]");
+      if (steps > kMaxDragSteps) return fail("drag takes at most " + std::to_string(kMaxDragSteps) + " steps");
       add(ScriptEvent::Move, a, b);
       t += kStepUs;
       add(ScriptEvent::Press, btn);
+      // Step s of the way, in 64 bits: the way between two far points does not fit an int.
+      const auto along = [steps](int from, int to, int s) {
+        return static_cast<int>(from + (int64_t{to} - from) * s / steps);
+      };
       for (int s = 1; s <= steps; ++s) {
-        add(ScriptEvent::Move, a + (c - a) * s / steps, b + (d - b) * s / steps);
+        add(ScriptEvent::Move, along(a, c, s), along(b, d, s));
         t += kStepUs;
       }
       add(ScriptEvent::Release);
