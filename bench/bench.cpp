@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+
+#include "bench.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,14 +28,7 @@ void FirstFrame(const char* display);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-std::string TempFolder() {
-  std::string t = (std::filesystem::temp_directory_path() / "quilmara-bench-XXXXXX").string();
-  return mkdtemp(t.data());
-}
+using Clock = BenchClock;
 
 void Polls() {
   PlatformStartHeadless("wait 100000000\n");

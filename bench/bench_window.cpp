@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+
+#include "bench.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-std::string TempFolder() {
-  std::string t = (std::filesystem::temp_directory_path() / "quilmara-bench-XXXXXX").string();
-  return mkdtemp(t.data());
-}
+using Clock = BenchClock;
 
 }  // namespace
 

@@ -99,6 +99,16 @@ Window FindWindow(Display* d) {
   return found;
 }
 
+// Waits up to 5 seconds for the program's window to be shown.
+Window WaitForWindow(Display* d) {
+  Window w = 0;
+  for (int i = 0; i < 200 && !w; ++i) {
+    std::this_thread::sleep_for(25ms);
+    w = FindWindow(d);
+  }
+  return w;
+}
+
 uint32_t PixelAt(Display* d, Window w, int x, int y) {
   XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!img) return 0xFFFFFFFF;
@@ -155,11 +165,7 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   KillAtEnd guard{pid};
   Display* d = XOpenDisplay(x.Name.c_str());
   ASSERT_NE(d, nullptr);
-  Window w = 0;
-  for (int i = 0; i < 200 && !w; ++i) {
-    std::this_thread::sleep_for(25ms);
-    w = FindWindow(d);
-  }
+  Window w = WaitForWindow(d);
   ASSERT_NE(w, 0u) << "no window titled Quilmara";
   XWindowAttributes a;
   XGetWindowAttributes(d, w, &a);
@@ -249,11 +255,7 @@ TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
   KillAtEnd guard{pid};
   Display* d = XOpenDisplay(x.Name.c_str());
   ASSERT_NE(d, nullptr);
-  Window w = 0;
-  for (int i = 0; i < 200 && !w; ++i) {
-    std::this_thread::sleep_for(25ms);
-    w = FindWindow(d);
-  }
+  Window w = WaitForWindow(d);
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(WaitForColour(d, w, 5, 300, 0xAAAAAA));
   const std::string wid = std::to_string(w);
@@ -314,10 +316,7 @@ struct WindowRun {
     if (X.Name.empty()) return;
     Pid = StartInWindow(X.Name, Dir.Path, env);
     D = XOpenDisplay(X.Name.c_str());
-    for (int i = 0; i < 400 && D && !W; ++i) {
-      std::this_thread::sleep_for(25ms);
-      W = FindWindow(D);
-    }
+    if (D) W = WaitForWindow(D);
   }
   ~WindowRun() {
     if (Pid > 0) {
