@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-
-#include "bench.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench.h"
 
 #include "app/globals.h"
 #include "files/gsg.h"

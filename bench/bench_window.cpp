@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
-
-#include "bench.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "bench.h"
 
 namespace {
 
