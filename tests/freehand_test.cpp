@@ -84,8 +84,8 @@ bool Connected(int ax, int ay, int bx, int by, int v) {
   return false;
 }
 
-// A drag that holds the button still at its start before the first step (the
-// script's own drag makes its first step at the moment of the press).
+// A drag through the given steps with any button, written out as the
+// script's own drag does it.
 std::string Drag(int x1, int y1, int x2, int y2, int steps = 10, const std::string& button = "left") {
   std::string s =
       "move " + std::to_string(x1) + " " + std::to_string(y1) + "\nwait 20\npress " + button + "\nwait 20\n";

@@ -67,30 +67,30 @@ TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
       {"drag 0 0 30 60 right 3\n",
        {{K::Move, 0, 0, 0},
         {K::Press, 20, 2},
-        {K::Move, 20, 10, 20},
-        {K::Move, 40, 20, 40},
-        {K::Move, 60, 30, 60},
-        {K::Release, 80}},
-       100},
+        {K::Move, 40, 10, 20},
+        {K::Move, 60, 20, 40},
+        {K::Move, 80, 30, 60},
+        {K::Release, 100}},
+       120},
       {"drag 0 0 20 0 2\n",
-       {{K::Move, 0, 0, 0}, {K::Press, 20, 1}, {K::Move, 20, 10, 0}, {K::Move, 40, 20, 0}, {K::Release, 60}},
-       80},
+       {{K::Move, 0, 0, 0}, {K::Press, 20, 1}, {K::Move, 40, 10, 0}, {K::Move, 60, 20, 0}, {K::Release, 80}},
+       100},
       {"drag 40 0 0 0 left 4\n",
        {{K::Move, 0, 40, 0},
         {K::Press, 20, 1},
-        {K::Move, 20, 30, 0},
-        {K::Move, 40, 20, 0},
-        {K::Move, 60, 10, 0},
-        {K::Move, 80, 0, 0},
-        {K::Release, 100}},
-       120},
+        {K::Move, 40, 30, 0},
+        {K::Move, 60, 20, 0},
+        {K::Move, 80, 10, 0},
+        {K::Move, 100, 0, 0},
+        {K::Release, 120}},
+       140},
       {"drag -2147483648 2147483647 2147483647 -2147483648 left 2\n",
        {{K::Move, 0, INT32_MIN, INT32_MAX},
         {K::Press, 20, 1},
-        {K::Move, 20, -1, 0},
-        {K::Move, 40, INT32_MAX, INT32_MIN},
-        {K::Release, 60}},
-       80},
+        {K::Move, 40, -1, 0},
+        {K::Move, 60, INT32_MAX, INT32_MIN},
+        {K::Release, 80}},
+       100},
       {"key a\n", {{K::Key, 0, 'a', 0}}, 20},
       {"snap out.png\n", {{K::Snap, 0, 0, 0, "out.png"}}, 0},
       {"snapcursor out.png\n", {{K::SnapCursor, 0, 0, 0, "out.png"}}, 0},
@@ -119,10 +119,10 @@ TEST(ScriptParse, DragWithoutStepsTakesTen) {
     EXPECT_EQ(s.Events[1 + i].What, K::Move);
     EXPECT_EQ(s.Events[1 + i].A, 10 * i);
     EXPECT_EQ(s.Events[1 + i].B, 5 * i);
-    EXPECT_EQ(s.Events[1 + i].TimeUs, 20000 * i);
+    EXPECT_EQ(s.Events[1 + i].TimeUs, 20000 * (i + 1));
   }
   EXPECT_EQ(s.Events[12].What, K::Release);
-  EXPECT_EQ(s.EndUs, 240000);
+  EXPECT_EQ(s.EndUs, 260000);
 }
 
 TEST(ScriptParse, DragTakesUpToTenThousandSteps) {
@@ -132,7 +132,7 @@ TEST(ScriptParse, DragTakesUpToTenThousandSteps) {
   ASSERT_EQ(s.Events.size(), 10003u);
   EXPECT_EQ(s.Events[10001].A, 10000);
   EXPECT_EQ(s.Events[10001].B, -10000);
-  EXPECT_EQ(s.EndUs, 20000 * 10002);
+  EXPECT_EQ(s.EndUs, 20000 * 10003);
   EXPECT_FALSE(ParseScript("drag 0 0 1 1 10001\n", s, error));
   EXPECT_NE(error.find("at most 10000 steps"), std::string::npos) << error;
 }

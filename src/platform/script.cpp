@@ -159,6 +159,7 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
       add(ScriptEvent::Move, a, b);
       t += kStepUs;
       add(ScriptEvent::Press, btn);
+      t += kStepUs;  // the button is down where the drag starts before the pointer moves
       // Step s of the way, in 64 bits: the way between two far points does not fit an int.
       const auto along = [steps](int from, int to, int s) {
         return static_cast<int>(from + (int64_t{to} - from) * s / steps);
