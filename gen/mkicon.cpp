@@ -73,42 +73,29 @@ bool ReadIcon(const std::string& path, Icon& icon, std::string& why) {
   return true;
 }
 
-// An 8-bit indexed PNG: entries 0 ... 15 the colours, entry 16 transparent.
+// An indexed PNG: entries 0 ... 15 the colours, entry 16 transparent.
 bool WritePng(const std::string& path, const Icon& icon, int size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(size);
+  image.height = static_cast<png_uint_32>(size);
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = 17;
+  std::vector<png_byte> colormap(17 * 4, 0);
+  for (int i = 0; i < 16; ++i) {
+    colormap[static_cast<size_t>(i) * 4] = static_cast<png_byte>(icon.Palette[i] >> 16);
+    colormap[static_cast<size_t>(i) * 4 + 1] = static_cast<png_byte>(icon.Palette[i] >> 8);
+    colormap[static_cast<size_t>(i) * 4 + 2] = static_cast<png_byte>(icon.Palette[i]);
+    colormap[static_cast<size_t>(i) * 4 + 3] = 255;
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[17] = {};
-  for (int i = 0; i < 16; ++i)
-    palette[i] = {static_cast<png_byte>(icon.Palette[i] >> 16), static_cast<png_byte>(icon.Palette[i] >> 8),
-                  static_cast<png_byte>(icon.Palette[i])};
-  png_set_PLTE(png, info, palette, 17);
-  png_byte alpha[17];
-  for (png_byte& a : alpha) a = 255;
-  alpha[16] = 0;
-  png_set_tRNS(png, info, alpha, 17, nullptr);
-  png_write_info(png, info);
   const int scale = size / icon.Size;
-  std::vector<png_byte> row(static_cast<size_t>(size));
-  for (int y = 0; y < size; ++y) {
+  std::vector<png_byte> pixels(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const int c = icon.Pixels[static_cast<size_t>(y / scale) * icon.Size + x / scale];
-      row[static_cast<size_t>(x)] = static_cast<png_byte>(c < 0 ? 16 : c);
+      pixels[static_cast<size_t>(y) * size + x] = static_cast<png_byte>(c < 0 ? 16 : c);
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, colormap.data()) != 0;
 }
 
 // One rectangle for each run of equal pixels along a row, sharp at any size.
