@@ -88,6 +88,20 @@ fuzz: build-fuzz
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
+# make package: a Debian package of what `make install PREFIX=/usr` installs,
+# $(BUILD)/quilmara_VERSION_ARCH.deb. make docs: the pictures of docs/ from
+# their input scripts. make icons: the icon's files from its pixel source.
+.PHONY: package docs icons
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+docs: build
+	@docs/make-pictures $(BUILD)
+
+icons: build
+	@cmake --build $(BUILD) --target mkicon
+	@$(BUILD)/mkicon packaging/icons/quilmara.pixels packaging/icons
+
 bench: build
 	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)

@@ -1,0 +1,200 @@
+// The program on the desktop: its icon in every size against the icon's pixel
+// source, the installed menu entry, AppStream entry and manual pages, and an
+// install manifest that lists every installed file.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "install_support.h"
+#include "support.h"
+
+namespace {
+
+const std::string kIcons = (kSourceDir / "packaging/icons").string();
+
+// The icon's pixel source: its palette and its pixels, -1 transparent.
+struct PixelSource {
+  std::vector<uint32_t> Palette;
+  int Size = 0;
+  std::vector<int> Pixels;
+  int At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Size + x]; }
+};
+
+PixelSource ReadPixelSource() {
+  PixelSource s;
+  std::istringstream in(ReadFile(kIcons + "/quilmara.pixels"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("palette ", 0) == 0) {
+      std::istringstream words(line.substr(8));
+      std::string hex;
+      while (words >> hex) s.Palette.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+      continue;
+    }
+    ++s.Size;
+    for (char c : line) s.Pixels.push_back(c == '.' ? -1 : std::stoi(std::string(1, c), nullptr, 16));
+  }
+  return s;
+}
+
+// A PNG file decoded to 0xAARRGGBB pixels.
+bool ReadRgba(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_ARGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  pixels.clear();
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+    pixels.push_back(uint32_t{bytes[i]} << 24 | uint32_t{bytes[i + 1]} << 16 | uint32_t{bytes[i + 2]} << 8 |
+                     bytes[i + 3]);
+  return true;
+}
+
+// What the icon shows at (x, y) as 0xAARRGGBB: transparent, or a colour.
+uint32_t Shown(const PixelSource& s, int c) { return c < 0 ? 0 : 0xFF000000u | s.Palette[static_cast<size_t>(c)]; }
+
+TEST(Desktop, TheIconIsItsPixelSourceInTheProgramsColoursAtEverySize) {
+  const PixelSource source = ReadPixelSource();
+  ASSERT_EQ(source.Size, 16);
+  ASSERT_EQ(source.Pixels.size(), 16u * 16u) << "every row of the source has 16 pixels";
+  // The colours are the program's own: those of its screen with the
+  // background black.
+  RunOptions o;
+  o.Script = "wait 20\nsnap screen.png\nclick 262 235\nwait 20\nclose\nwait 20\nclick 227 235\nwait 20\nkey x\n";
+  const RunResult run = RunQuilmara(o);
+  Snapshot screen;
+  ASSERT_TRUE(ReadSnapshot(run / "screen.png", screen));
+  EXPECT_EQ(source.Palette, screen.Palette);
+
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string file = "quilmara-" + std::to_string(size) + ".png";
+    int w = 0, h = 0;
+    std::vector<uint32_t> got;
+    ASSERT_TRUE(ReadRgba(kIcons + "/" + file, w, h, got)) << file;
+    ASSERT_EQ(w, size) << file;
+    ASSERT_EQ(h, size) << file;
+    const int scale = size / source.Size;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        ASSERT_EQ(got[static_cast<size_t>(y) * size + x], Shown(source, source.At(x / scale, y / scale)))
+            << file << " at (" << x << ", " << y << "): run `make icons` after a change of quilmara.pixels";
+  }
+
+  // The SVG: its rectangles, painted on a 16 x 16 grid, give the same pixels.
+  const std::string svg = ReadFile(kIcons + "/quilmara.svg");
+  ASSERT_NE(svg.find("viewBox=\"0 0 16 16\""), std::string::npos);
+  std::vector<uint32_t> painted(256, 0);
+  const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill="#([0-9a-f]{6})"/>)re");
+  for (std::sregex_iterator m(svg.begin(), svg.end(), rect), end; m != end; ++m) {
+    const int x = std::stoi((*m)[1]), y = std::stoi((*m)[2]), w = std::stoi((*m)[3]), h = std::stoi((*m)[4]);
+    for (int j = y; j < y + h && j < 16; ++j)
+      for (int i = x; i < x + w && i < 16; ++i)
+        painted[static_cast<size_t>(j) * 16 + i] = 0xFF000000u | static_cast<uint32_t>(std::stoul((*m)[5], nullptr, 16));
+  }
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(painted[static_cast<size_t>(y) * 16 + x], Shown(source, source.At(x, y)))
+          << "quilmara.svg at (" << x << ", " << y << "): run `make icons`";
+}
+
+// The files an installation holds beside the program and its run-time files.
+const char* const kDesktopFiles[] = {
+    "share/applications/quilmara.desktop",
+    "share/icons/hicolor/16x16/apps/quilmara.png",
+    "share/icons/hicolor/32x32/apps/quilmara.png",
+    "share/icons/hicolor/48x48/apps/quilmara.png",
+    "share/icons/hicolor/64x64/apps/quilmara.png",
+    "share/icons/hicolor/128x128/apps/quilmara.png",
+    "share/icons/hicolor/256x256/apps/quilmara.png",
+    "share/icons/hicolor/scalable/apps/quilmara.svg",
+    "share/metainfo/io.github.quilmara.quilmara.metainfo.xml",
+    "share/man/man6/quilmara.6",
+    "share/man/man1/quilmara-gsg.1",
+    "share/doc/quilmara/copyright",
+};
+
+TEST(Desktop, TheInstallManifestListsEveryInstalledFileSoThatAnUninstallLeavesNone) {
+  TempDir prefix;
+  // The default component's own manifest file, which no other test writes.
+  ASSERT_EQ(Shell("cmake -DCMAKE_INSTALL_PREFIX=" + Quoted(prefix.Path) +
+                  " -DCMAKE_INSTALL_COMPONENT=Unspecified -P " + Quoted(std::string(QUILMARA_BUILD_DIR) +
+                  "/cmake_install.cmake")),
+            0);
+  std::set<std::string> listed;
+  std::istringstream manifest(ReadFile(std::string(QUILMARA_BUILD_DIR) + "/install_manifest_Unspecified.txt"));
+  for (std::string line; std::getline(manifest, line);)
+    if (!line.empty()) listed.insert(std::filesystem::relative(line, prefix.Path).string());
+  const std::set<std::string> installed = FilesUnder(prefix.Path);
+  EXPECT_EQ(listed, installed);
+  for (const char* f : kDesktopFiles) EXPECT_EQ(installed.count(f), 1u) << f;
+}
+
+TEST(Desktop, TheMenuEntryAndTheAppStreamEntryAreValidAndNameWhatIsInstalled) {
+  TempDir scratch;
+  // A prefix with a blank: the entry's Exec quotes it.
+  const std::string prefix = scratch / "my apps";
+  ASSERT_EQ(InstallBuild(prefix), 0);
+  const std::string entry = prefix + "/share/applications/quilmara.desktop";
+  const std::string text = ReadFile(entry);
+  EXPECT_NE(text.find("\nExec=\"" + prefix + "/bin/quilmara\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nIcon=quilmara\n"), std::string::npos) << text;
+  std::string out;
+  if (Shell("command -v desktop-file-validate") == 0) {
+    EXPECT_EQ(Shell("desktop-file-validate " + Quoted(entry), &out), 0) << out;
+  }
+
+  const std::string metainfo = prefix + "/share/metainfo/io.github.quilmara.quilmara.metainfo.xml";
+  ASSERT_EQ(Shell("command -v appstreamcli"), 0) << "appstreamcli (Debian's package appstream) is needed";
+  EXPECT_EQ(Shell("appstreamcli validate --no-net --pedantic " + Quoted(metainfo), &out), 0) << out;
+  EXPECT_NE(out.find("Validation was successful."), std::string::npos) << out;
+  const std::string info = ReadFile(metainfo);
+  EXPECT_NE(info.find("<launchable type=\"desktop-id\">quilmara.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(info.find("<project_license>MIT</project_license>"), std::string::npos);
+  // Each screenshot is a picture of docs/.
+  const std::regex image(R"(<image>[^<]*/docs/([^<]+\.png)</image>)");
+  int screenshots = 0;
+  for (std::sregex_iterator m(info.begin(), info.end(), image), end; m != end; ++m, ++screenshots)
+    EXPECT_TRUE(Exists((kSourceDir / "docs" / (*m)[1].str()).string())) << (*m)[1];
+  EXPECT_GE(screenshots, 1);
+}
+
+TEST(Desktop, TheManualPagesRenderWithoutWarningsAndNameEverySettingAndCommand) {
+  TempDir prefix;
+  ASSERT_EQ(InstallBuild(prefix.Path), 0);
+  for (const char* page : {"share/man/man6/quilmara.6", "share/man/man1/quilmara-gsg.1"}) {
+    std::string out;
+    EXPECT_EQ(Shell("man --warnings -E UTF-8 -l " + Quoted(prefix / page) + " >/dev/null", &out), 0) << page;
+    EXPECT_EQ(out, "") << page << " renders with warnings";
+  }
+  // Every setting the README names is in quilmara(6), and the other way round.
+  const std::regex setting("QUILMARA_[A-Z_]*[A-Z]");
+  auto settings = [&](const std::string& text) {
+    std::set<std::string> names;
+    for (std::sregex_iterator m(text.begin(), text.end(), setting), end; m != end; ++m) names.insert(m->str());
+    return names;
+  };
+  EXPECT_EQ(settings(ReadFile(prefix / "share/man/man6/quilmara.6")), settings(ReadFile((kSourceDir / "README.md").string())));
+  // Every command and option of the tool's usage is in quilmara-gsg(1).
+  std::string usage;
+  Shell(Quoted(prefix / "bin/quilmara-gsg"), &usage);
+  const std::string page = ReadFile(prefix / "share/man/man1/quilmara-gsg.1");
+  const std::regex word(R"((info|to-png|from-png|--[a-z]+))");
+  int words = 0;
+  for (std::sregex_iterator m(usage.begin(), usage.end(), word), end; m != end; ++m, ++words) {
+    std::string roff = m->str();
+    for (size_t at = 0; (at = roff.find('-', at)) != std::string::npos; at += 2) roff.replace(at, 1, "\\-");
+    EXPECT_TRUE(page.find(m->str()) != std::string::npos || page.find(roff) != std::string::npos) << m->str();
+  }
+  EXPECT_GE(words, 5) << usage;
+}
+
+}  // namespace
