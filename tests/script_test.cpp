@@ -12,6 +12,7 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mousedrv.h"
 #include "platform/recorder.h"
 #include "support.h"
@@ -354,6 +355,17 @@ TEST(ScriptRunDeath, TheRunGoesOnUntilTenSecondsHavePassed) {
       ::testing::ExitedWithCode(3), "");
 }
 
+// A poll before any platform was started is the caller's mistake: it is named
+// and the process ends, instead of a headless screen quietly appearing.
+TEST(ScriptRunDeath, UsingThePlatformBeforeItStartedEndsTheProcessWithAMessage) {
+  EXPECT_DEATH(
+      {
+        UseBackend(nullptr);
+        PollMouse();
+      },
+      "the platform was used before it was started");
+}
+
 TEST(ScriptRun, SnapWritesTheScreenRelativeToTheStartFolder) {
   TempDir dir;
   StartHeadlessGraphics("wait 1\nsnap shot.png\nwait 1\n", dir.Path);
@@ -404,7 +416,7 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
 
 TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
   for (int ascii = 1; ascii < 256; ++ascii) {
-    std::string name = RecordedKeyName(static_cast<uint8_t>(ascii), 0);
+    std::string name = KeyName(static_cast<uint8_t>(ascii), 0);
     Script s;
     std::string error;
     ASSERT_TRUE(ParseScript("key " + name + "\n", s, error)) << ascii << ": " << error;
@@ -412,7 +424,7 @@ TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
     EXPECT_EQ(s.Events[0].A, ascii) << name;
   }
   for (int scan = 0; scan < 256; ++scan) {
-    std::string name = RecordedKeyName(0, static_cast<uint8_t>(scan));
+    std::string name = KeyName(0, static_cast<uint8_t>(scan));
     Script s;
     std::string error;
     ASSERT_TRUE(ParseScript("key " + name + "\n", s, error)) << scan << ": " << error;
@@ -420,10 +432,10 @@ TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
     EXPECT_EQ(s.Events[0].A, 0) << name;
     EXPECT_EQ(s.Events[0].B, scan) << name;
   }
-  EXPECT_EQ(RecordedKeyName(13, 28), "Enter");
-  EXPECT_EQ(RecordedKeyName(0, 72), "Up");
-  EXPECT_EQ(RecordedKeyName(0, 16), "Alt+Q");
-  EXPECT_EQ(RecordedKeyName('q', 16), "q");
+  EXPECT_EQ(KeyName(13, 28), "Enter");
+  EXPECT_EQ(KeyName(0, 72), "Up");
+  EXPECT_EQ(KeyName(0, 16), "Alt+Q");
+  EXPECT_EQ(KeyName('q', 16), "q");
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The platform's clock and tick, which the tests of a headless platform read.
+#include "platform/backend.h"
+
 // A fresh temporary folder, removed with everything in it at the end.
 struct TempDir {
   TempDir();
