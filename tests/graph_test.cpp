@@ -153,29 +153,31 @@ TEST_F(GraphTest, BarWithEmptyFillGivesZero) {
 // ---- XOR drawing ----------------------------------------------------------------
 
 TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
+  enum Shape { kLine, kRect, kLineTo };
   struct Case {
     const char* Label;
-    bool IsRect;
+    Shape What;
     uint16_t Style, Pattern, Thickness;
     int X1, Y1, X2, Y2;
   };
   const Case cases[] = {
-      {"solid line", false, SolidLn, 0, 1, 10, 10, 200, 73},
-      {"steep line", false, SolidLn, 0, 1, 300, 10, 310, 300},
-      {"dotted line", false, DottedLn, 0, 1, 20, 400, 500, 350},
-      {"thick line", false, SolidLn, 0, 3, 15, 100, 400, 180},
-      {"thick steep line", false, SolidLn, 0, 3, 400, 50, 380, 400},
-      {"thick dotted line", false, DottedLn, 0, 3, 5, 5, 600, 470},
-      {"user pattern line", false, UserBitLn, 0x5A3C, 1, 100, 300, 20, 200},
-      {"line over an edge", false, SolidLn, 0, 3, -30, 0, 50, 0},
-      {"rectangle", true, SolidLn, 0, 1, 50, 60, 250, 200},
-      {"dotted rectangle", true, DottedLn, 0, 1, 51, 61, 249, 199},
-      {"thick rectangle", true, SolidLn, 0, 3, 100, 100, 300, 300},
-      {"thick dotted rectangle", true, DottedLn, 0, 3, 101, 101, 299, 299},
-      {"2 x 2 rectangle", true, SolidLn, 0, 1, 10, 10, 11, 11},
-      {"3 x 3 rectangle", true, SolidLn, 0, 1, 20, 20, 22, 22},
-      {"thick 3 x 3 rectangle", true, SolidLn, 0, 3, 30, 30, 32, 32},
-      {"rectangle over the edges", true, SolidLn, 0, 3, -1, -1, 640, 480},
+      {"solid line", kLine, SolidLn, 0, 1, 10, 10, 200, 73},
+      {"steep line", kLine, SolidLn, 0, 1, 300, 10, 310, 300},
+      {"dotted line", kLine, DottedLn, 0, 1, 20, 400, 500, 350},
+      {"thick line", kLine, SolidLn, 0, 3, 15, 100, 400, 180},
+      {"thick steep line", kLine, SolidLn, 0, 3, 400, 50, 380, 400},
+      {"thick dotted line", kLine, DottedLn, 0, 3, 5, 5, 600, 470},
+      {"user pattern line", kLine, UserBitLn, 0x5A3C, 1, 100, 300, 20, 200},
+      {"line over an edge", kLine, SolidLn, 0, 3, -30, 0, 50, 0},
+      {"line from the current position", kLineTo, SolidLn, 0, 1, 30, 40, 230, 140},
+      {"rectangle", kRect, SolidLn, 0, 1, 50, 60, 250, 200},
+      {"dotted rectangle", kRect, DottedLn, 0, 1, 51, 61, 249, 199},
+      {"thick rectangle", kRect, SolidLn, 0, 3, 100, 100, 300, 300},
+      {"thick dotted rectangle", kRect, DottedLn, 0, 3, 101, 101, 299, 299},
+      {"2 x 2 rectangle", kRect, SolidLn, 0, 1, 10, 10, 11, 11},
+      {"3 x 3 rectangle", kRect, SolidLn, 0, 1, 20, 20, 22, 22},
+      {"thick 3 x 3 rectangle", kRect, SolidLn, 0, 3, 30, 30, 32, 32},
+      {"rectangle over the edges", kRect, SolidLn, 0, 3, -1, -1, 640, 480},
   };
   for (const Case& c : cases) {
     FillNoise();
@@ -184,10 +186,14 @@ TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
     SetLineStyle(c.Style, c.Pattern, c.Thickness);
     SetWriteMode(XORPut);
     for (int pass = 0; pass < 2; ++pass) {
-      if (c.IsRect)
-        Rectangle(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
-      else
-        Line(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
+      switch (c.What) {
+        case kRect: Rectangle(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2)); break;
+        case kLine: Line(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2)); break;
+        case kLineTo:
+          MoveTo(S(c.X1), S(c.Y1));
+          LineTo(S(c.X2), S(c.Y2));
+          break;
+      }
       if (pass == 0) {
         EXPECT_NE(Graph.Pixels, before) << c.Label << ": the first pass draws";
       }
@@ -195,19 +201,6 @@ TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
     SetWriteMode(CopyPut);
     EXPECT_EQ(Graph.Pixels, before) << c.Label;
   }
-}
-
-TEST_F(GraphTest, XorLineToDrawnTwiceRestores) {
-  FillNoise();
-  std::vector<uint8_t> before = Graph.Pixels;
-  SetColor(6);
-  SetWriteMode(XORPut);
-  for (int pass = 0; pass < 2; ++pass) {
-    MoveTo(30, 40);
-    LineTo(230, 140);
-  }
-  SetWriteMode(CopyPut);
-  EXPECT_EQ(Graph.Pixels, before);
 }
 
 // Each outline pixel of a small XOR rectangle is drawn exactly once, so none
@@ -422,15 +415,12 @@ TEST_F(GraphTest, FloodFillDoesNotLeakThroughADiagonalBorder) {
   LineTo(100, 60);
   SetFillStyle(SolidFill, 12);
   FloodFill(100, 100, 3);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      int d = std::abs(x - 100) + std::abs(y - 100);
-      int expected = d < 40 ? 12 : d == 40 ? 3 : 0;
-      if (Px(x, y) != expected) {
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << Px(x, y) << ", not " << expected;
-        return;
-      }
-    }
+  EXPECT_EQ(ScreenDifference(0, 0, 639, 479,
+                             [](int x, int y) {
+                               const int d = std::abs(x - 100) + std::abs(y - 100);
+                               return d < 40 ? 12 : d == 40 ? 3 : 0;
+                             }),
+            "");
 }
 
 TEST_F(GraphTest, FloodFillFromTheBorderColourDoesNothingAndEmptyFillClears) {
@@ -630,32 +620,37 @@ TEST_F(GraphTest, LineToMovesTheCurrentPositionAndLineLeavesIt) {
 
 // ---- Mode set-up -------------------------------------------------------------------------
 
-TEST(GraphInit, MissingDriverFileIsReportedAsNotFound) {
-  TempDir dir;
-  StartHeadless("", dir.Path, "vga");
-  int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  int16_t r = GraphResult();
-  EXPECT_EQ(r, grFileNotFound);
-  EXPECT_EQ(GraphErrorMsg(r), "Device driver file not found (EGAVGA.BGI)");
-  EXPECT_FALSE(Graph.Active);
-  EXPECT_EQ(GraphResult(), grOk) << "reading the result resets it";
-}
-
-TEST(GraphInit, DriverFileWithoutOurSignatureIsInvalid) {
-  const std::string contents[] = {"", "pk\x08\x08BGI Device Driver (EGAVGA) 2.00",
-                                  "Quilmara EGAVGA graphics driver 1."};
-  for (const std::string& bytes : contents) {
+// A driver file that is missing, or that does not start with our signature,
+// leaves graphics mode off with the error that GraphResult reports once.
+TEST(GraphInit, AMissingOrForeignDriverFileIsRefused) {
+  struct Case {
+    const char* Label;
+    bool Present;
+    std::string Bytes;
+    int16_t Result;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"missing", false, "", grFileNotFound, "Device driver file not found (EGAVGA.BGI)"},
+      {"empty", true, "", grInvalidDriver, "Invalid device driver file (EGAVGA.BGI)"},
+      {"Borland's", true, "pk\x08\x08BGI Device Driver (EGAVGA) 2.00", grInvalidDriver,
+       "Invalid device driver file (EGAVGA.BGI)"},
+      {"cut short", true, "Quilmara EGAVGA graphics driver 1.", grInvalidDriver,
+       "Invalid device driver file (EGAVGA.BGI)"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
     StartHeadless("", dir.Path, "vga");
-    WriteFile(dir / "EGAVGA.BGI", bytes);
+    if (c.Present) WriteFile(dir / "EGAVGA.BGI", c.Bytes);
     int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
-    int16_t r = GraphResult();
-    EXPECT_EQ(r, grInvalidDriver) << bytes;
-    EXPECT_EQ(GraphErrorMsg(r), "Invalid device driver file (EGAVGA.BGI)");
-    EXPECT_FALSE(Graph.Active);
-    EXPECT_EQ(DosOpenHandles(), 0);
+    const int16_t r = GraphResult();
+    EXPECT_EQ(r, c.Result) << c.Label;
+    EXPECT_EQ(driver, c.Result) << c.Label;
+    EXPECT_EQ(GraphErrorMsg(r), c.Message) << c.Label;
+    EXPECT_FALSE(Graph.Active) << c.Label;
+    EXPECT_EQ(GraphResult(), grOk) << c.Label << ": reading the result resets it";
+    EXPECT_EQ(DosOpenHandles(), 0) << c.Label;
   }
 }
 

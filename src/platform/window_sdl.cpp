@@ -109,8 +109,10 @@ class WindowBackend : public DisplayBackend {
       if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::clamp(std::min(usable.w / width, (usable.h - 48) / height), 1, 8);
     }
+    // Hidden until the renderer is made: making it may put a new window in
+    // the place of the first, which the desktop would show for a moment.
     window_ = SDL_CreateWindow("Quilmara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                               height * scale, SDL_WINDOW_RESIZABLE);
+                               height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
@@ -133,6 +135,7 @@ class WindowBackend : public DisplayBackend {
     SDL_DisplayMode mode;
     refreshUs_ = 1000000 / 60;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshUs_ = 1000000 / mode.refresh_rate;
+    SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_WarpMouseInWindow(window_, MouseDriver.X * scale, MouseDriver.Y * scale);
