@@ -28,6 +28,7 @@ CHECK_OPTIONS =
 test: BUILD_OPTIONS = -DQUILMARA_TESTS=ON -DQUILMARA_WERROR=ON
 test: CHECK_OPTIONS = -DQUILMARA_WERROR=ON
 bench soak: BUILD_OPTIONS = -DQUILMARA_TESTS=ON
+bench soak: deps-test
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_OPTIONS) >/dev/null
@@ -110,7 +111,7 @@ install:
 	done
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-bench: deps-test build
+bench: build
 	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
 
@@ -118,7 +119,7 @@ bench: deps-test build
 # (one shard of the seeds each); each session's failure is reported with
 # where its script and last screen were kept.
 SOAK_SEEDS ?= 300
-soak: deps-test build
+soak: build
 	@mkdir -p $(BUILD)/soak
 	@status=0; pids=""; \
 	for i in $$(seq 0 $$(($(JOBS) - 1))); do \
