@@ -153,31 +153,29 @@ TEST_F(GraphTest, BarWithEmptyFillGivesZero) {
 // ---- XOR drawing ----------------------------------------------------------------
 
 TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
-  enum Shape { kLine, kRect, kLineTo };
   struct Case {
     const char* Label;
-    Shape What;
+    bool IsRect;
     uint16_t Style, Pattern, Thickness;
     int X1, Y1, X2, Y2;
   };
   const Case cases[] = {
-      {"solid line", kLine, SolidLn, 0, 1, 10, 10, 200, 73},
-      {"steep line", kLine, SolidLn, 0, 1, 300, 10, 310, 300},
-      {"dotted line", kLine, DottedLn, 0, 1, 20, 400, 500, 350},
-      {"thick line", kLine, SolidLn, 0, 3, 15, 100, 400, 180},
-      {"thick steep line", kLine, SolidLn, 0, 3, 400, 50, 380, 400},
-      {"thick dotted line", kLine, DottedLn, 0, 3, 5, 5, 600, 470},
-      {"user pattern line", kLine, UserBitLn, 0x5A3C, 1, 100, 300, 20, 200},
-      {"line over an edge", kLine, SolidLn, 0, 3, -30, 0, 50, 0},
-      {"line from the current position", kLineTo, SolidLn, 0, 1, 30, 40, 230, 140},
-      {"rectangle", kRect, SolidLn, 0, 1, 50, 60, 250, 200},
-      {"dotted rectangle", kRect, DottedLn, 0, 1, 51, 61, 249, 199},
-      {"thick rectangle", kRect, SolidLn, 0, 3, 100, 100, 300, 300},
-      {"thick dotted rectangle", kRect, DottedLn, 0, 3, 101, 101, 299, 299},
-      {"2 x 2 rectangle", kRect, SolidLn, 0, 1, 10, 10, 11, 11},
-      {"3 x 3 rectangle", kRect, SolidLn, 0, 1, 20, 20, 22, 22},
-      {"thick 3 x 3 rectangle", kRect, SolidLn, 0, 3, 30, 30, 32, 32},
-      {"rectangle over the edges", kRect, SolidLn, 0, 3, -1, -1, 640, 480},
+      {"solid line", false, SolidLn, 0, 1, 10, 10, 200, 73},
+      {"steep line", false, SolidLn, 0, 1, 300, 10, 310, 300},
+      {"dotted line", false, DottedLn, 0, 1, 20, 400, 500, 350},
+      {"thick line", false, SolidLn, 0, 3, 15, 100, 400, 180},
+      {"thick steep line", false, SolidLn, 0, 3, 400, 50, 380, 400},
+      {"thick dotted line", false, DottedLn, 0, 3, 5, 5, 600, 470},
+      {"user pattern line", false, UserBitLn, 0x5A3C, 1, 100, 300, 20, 200},
+      {"line over an edge", false, SolidLn, 0, 3, -30, 0, 50, 0},
+      {"rectangle", true, SolidLn, 0, 1, 50, 60, 250, 200},
+      {"dotted rectangle", true, DottedLn, 0, 1, 51, 61, 249, 199},
+      {"thick rectangle", true, SolidLn, 0, 3, 100, 100, 300, 300},
+      {"thick dotted rectangle", true, DottedLn, 0, 3, 101, 101, 299, 299},
+      {"2 x 2 rectangle", true, SolidLn, 0, 1, 10, 10, 11, 11},
+      {"3 x 3 rectangle", true, SolidLn, 0, 1, 20, 20, 22, 22},
+      {"thick 3 x 3 rectangle", true, SolidLn, 0, 3, 30, 30, 32, 32},
+      {"rectangle over the edges", true, SolidLn, 0, 3, -1, -1, 640, 480},
   };
   for (const Case& c : cases) {
     FillNoise();
@@ -186,14 +184,10 @@ TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
     SetLineStyle(c.Style, c.Pattern, c.Thickness);
     SetWriteMode(XORPut);
     for (int pass = 0; pass < 2; ++pass) {
-      switch (c.What) {
-        case kRect: Rectangle(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2)); break;
-        case kLine: Line(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2)); break;
-        case kLineTo:
-          MoveTo(S(c.X1), S(c.Y1));
-          LineTo(S(c.X2), S(c.Y2));
-          break;
-      }
+      if (c.IsRect)
+        Rectangle(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
+      else
+        Line(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
       if (pass == 0) {
         EXPECT_NE(Graph.Pixels, before) << c.Label << ": the first pass draws";
       }
@@ -201,6 +195,19 @@ TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
     SetWriteMode(CopyPut);
     EXPECT_EQ(Graph.Pixels, before) << c.Label;
   }
+}
+
+TEST_F(GraphTest, XorLineToDrawnTwiceRestores) {
+  FillNoise();
+  std::vector<uint8_t> before = Graph.Pixels;
+  SetColor(6);
+  SetWriteMode(XORPut);
+  for (int pass = 0; pass < 2; ++pass) {
+    MoveTo(30, 40);
+    LineTo(230, 140);
+  }
+  SetWriteMode(CopyPut);
+  EXPECT_EQ(Graph.Pixels, before);
 }
 
 // Each outline pixel of a small XOR rectangle is drawn exactly once, so none

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The checkout this file is compiled from.
+const std::string kSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+
 // Runs a shell command; its exit code, and what it wrote in Out.
 int Shell(const std::string& command, std::string& out) {
   out.clear();
@@ -25,7 +28,7 @@ int Shell(const std::string& command, std::string& out) {
 TEST(Install, WithoutABuildSaysToBuildFirstAndInstallsNothing) {
   TempDir empty, prefix;
   std::string out;
-  EXPECT_NE(Shell(std::string("make --no-print-directory -C '") + QUILMARA_SOURCE_DIR + "' install BUILD='" +
+  EXPECT_NE(Shell("make --no-print-directory -C '" + kSourceDir + "' install BUILD='" +
                       empty.Path + "' PREFIX='" + prefix.Path + "'",
                   out),
             0);
@@ -54,7 +57,7 @@ TEST(Run, StartsTheProgramInThePictureFolderWhereverTheFoldersAre) {
   for (const Case& c : cases) {
     std::string out;
     const std::string command = "cd '" + top.Path + "' && env -u DISPLAY QUILMARA_DISPLAY=headless QUILMARA_SCRIPT='" +
-                                (top / "script.txt") + "' '" + QUILMARA_SOURCE_DIR + "/scripts/run-in-folder' '" +
+                                (top / "script.txt") + "' '" + kSourceDir + "/scripts/run-in-folder' '" +
                                 c.Build + "' '" + c.Pictures + "'";
     EXPECT_EQ(Shell(command, out), 0) << c.Build << " " << c.Pictures << "\n" << out;
     EXPECT_EQ(ReadFile(c.Folder + "/hzk16"), ReadFile(std::string(QUILMARA_BUILD_DIR) + "/hzk16")) << c.Pictures;

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "app/texts.h"
-#include "platform/keys.h"
 #include "support.h"
+
+// The keys by their names in scripts, to read the keys a recording names.
+#include "platform/keys.h"
 
 namespace {
 
