@@ -360,6 +360,32 @@ Snapshot TakeSnapshot(WindowRun& run, int n) {
   return shot;
 }
 
+// The desktop is shown one window, the program's, and no other for a moment
+// while the window gets its renderer.
+TEST(WindowBackend, OnlyTheProgramsWindowIsEverShown) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.Name.empty()) << "Xvfb could not be started";
+  Display* d = XOpenDisplay(x.Name.c_str());
+  ASSERT_NE(d, nullptr);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+  TempDir dir;
+  CopyRuntimeFiles(dir.Path);
+  WriteFile(dir / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
+  KillAtEnd guard{StartInWindow(x.Name, dir.Path, {})};
+  const Window w = WaitForWindow(d);
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitForColour(d, w, 5, 300, 0xAAAAAA));
+  std::vector<Window> shown;
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == MapNotify) shown.push_back(e.xmap.window);
+  }
+  XCloseDisplay(d);
+  EXPECT_EQ(shown, std::vector<Window>{w});
+}
+
 TEST(WindowBackend, ScalesByTheSettingOrTheLargestThatFitsSharpAndCentred) {
   {
     WindowRun run("1600x1200x24", {{"QUILMARA_SCALE", "2"}});
