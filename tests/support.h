@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-// The platform's clock and tick, which the tests of a headless platform read.
-#include "platform/backend.h"
-
 // A fresh temporary folder, removed with everything in it at the end.
 struct TempDir {
   TempDir();
@@ -28,6 +25,9 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 // Copies the built run-time files "hzk16" and "egavga.bgi" into a folder.
 void CopyRuntimeFiles(const std::string& dir);
+
+// The tests of a headless platform read its clock and tick.
+#include "platform/backend.h"
 
 // A headless platform in this process playing Script, with drive C: at Dir.
 // With graphics, graphics mode is entered on the adapter ("vga", "ega", ...).
