@@ -6,37 +6,54 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build build-asan build-fuzz run test test-normal test-asan test-fuzz fuzz install bench soak clean
+.PHONY: all deps deps-test deps-package build build-asan build-fuzz run test test-normal test-asan test-fuzz fuzz install bench soak clean
 PREFIX ?= /usr/local
 
 all: build
 
+# The Debian packages that building and running need; and those that the
+# tests, the fuzz targets and the sanitizers need besides.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
+deps-test:
+	@scripts/install-deps test
+deps-package:
+	@scripts/install-deps package
+
+# How the build folders are configured. `make build` on a fresh folder builds
+# only the program, its tool and their run-time files (no GoogleTest, no X11);
+# `make test` (and `make bench`, `make soak`) builds the tests too, and `make
+# test` with every warning an error. A folder keeps what it was configured
+# with last.
+BUILD_OPTIONS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQUILMARA_TESTS=OFF)
+CHECK_OPTIONS =
+test: BUILD_OPTIONS = -DQUILMARA_TESTS=ON -DQUILMARA_WERROR=ON
+test: CHECK_OPTIONS = -DQUILMARA_WERROR=ON
+bench soak: BUILD_OPTIONS = -DQUILMARA_TESTS=ON
+bench soak: deps-test
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_OPTIONS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer.
-build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_SANITIZE=ON >/dev/null
+build-asan: deps-test
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_SANITIZE=ON $(CHECK_OPTIONS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The fuzz targets, with clang's libFuzzer.
-build-fuzz: deps
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_FUZZ=ON >/dev/null
+build-fuzz: deps-test
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_FUZZ=ON $(CHECK_OPTIONS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
+# BUILD and PICTURES may be relative or absolute, and nested.
 run: build
-	@mkdir -p $(PICTURES)
-	@cp -f $(BUILD)/hzk16 $(BUILD)/egavga.bgi $(PICTURES)/
-	@cd $(PICTURES) && ../$(BUILD)/quilmara $(ARGS)
+	@scripts/run-in-folder "$(BUILD)" "$(PICTURES)" $(ARGS)
 
 # Every test: the unit and script tests, the same under the sanitizers, and
 # each fuzz target for a few seconds over its seed corpus. All three run; the
 # first that failed is named at the end.
-test: build build-asan build-fuzz
+test: deps-test build build-asan build-fuzz
 	@failed=""; \
 	$(MAKE) --no-print-directory test-normal || failed="$$failed test-normal"; \
 	$(MAKE) --no-print-directory test-asan || failed="$$failed test-asan"; \
@@ -53,7 +70,7 @@ test-normal:
 # $(ASAN_BUILD)/sanitizer/, and any file there fails the run, whatever the test
 # made of it. The tests of the real window run without leak checking: SDL's
 # start-up leaves blocks of D-Bus and of the X libraries behind.
-SANITIZER_LOG = $(CURDIR)/$(ASAN_BUILD)/sanitizer/report
+SANITIZER_LOG = $(abspath $(ASAN_BUILD))/sanitizer/report
 SANITIZER_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ASAN_OPTIONS=halt_on_error=1:log_path=$(SANITIZER_LOG):log_exe_name=1:detect_leaks
 test-asan:
@@ -85,14 +102,22 @@ fuzz: build-fuzz
 	if [ $$status -ne 0 ]; then echo "make fuzz: FINDINGS, see above"; exit 1; fi; \
 	echo "make fuzz: no findings"
 
-install: build
+# Installs what `make build` made, and builds nothing: run as root, a build
+# would leave files of root's in the checkout.
+install:
+	@for f in quilmara quilmara-gsg hzk16 egavga.bgi; do \
+	  if [ ! -f "$(BUILD)/$$f" ]; then \
+	    echo "make install: $(BUILD)/$$f is not built; run make build first (as yourself), then make install"; \
+	    exit 1; \
+	  fi; \
+	done
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # make package: a Debian package of what `make install PREFIX=/usr` installs,
 # $(BUILD)/quilmara_VERSION_ARCH.deb. make docs: the pictures of docs/ from
 # their input scripts. make icons: the icon's files from its pixel source.
 .PHONY: package docs icons
-package: build
+package: deps-package build
 	@cd $(BUILD) && cpack -G DEB
 
 docs: build
@@ -106,10 +131,22 @@ bench: build
 	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
 
-# Long random sessions: SOAK_SEEDS of them (300 by default).
+# Long random sessions: SOAK_SEEDS of them (300 by default), JOBS at a time
+# (one shard of the seeds each); each session's failure is reported with
+# where its script and last screen were kept.
 SOAK_SEEDS ?= 300
 soak: build
-	@QUILMARA_SOAK_SEEDS=$(SOAK_SEEDS) $(BUILD)/tests/quilmara_tests --gtest_filter='Soak.*'
+	@mkdir -p $(BUILD)/soak
+	@status=0; pids=""; \
+	for i in $$(seq 0 $$(($(JOBS) - 1))); do \
+	  QUILMARA_SOAK_SEEDS=$(SOAK_SEEDS) GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
+	    $(BUILD)/tests/quilmara_tests --gtest_filter='*Soak.*' --gtest_brief=1 >$(BUILD)/soak/shard-$$i.out 2>&1 & \
+	  pids="$$pids $$!"; \
+	done; \
+	for p in $$pids; do wait $$p || status=1; done; \
+	cat $(BUILD)/soak/shard-*.out | grep -v '^Running main\|^Note: This is test shard' || true; \
+	if [ $$status -ne 0 ]; then echo "make soak: FAILED, see above"; exit 1; fi; \
+	echo "make soak: $(SOAK_SEEDS) sessions kept every invariant"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

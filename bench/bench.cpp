@@ -22,6 +22,7 @@
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "platform/start.h"
 
 // In bench_window.cpp, away from the program's names.
 void FirstFrame(const char* display);

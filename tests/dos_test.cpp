@@ -457,75 +457,61 @@ TEST(DosFaults, OffByDefault) {
 
 // ---- Text lines --------------------------------------------------------------------------------------
 
+// Each file is read line by line to its end; and once more, one line and then
+// with plain reads: a line's end is taken exactly, and no byte read ahead of
+// it (after a lone CR) is lost to the reads that follow or to the position.
 TEST(DosReadLine, LinesEndWithCrLfLfOrCrAndKeepAtMostMaxBytes) {
   using V = std::vector<std::string>;
   struct Case {
     const char* Label;
     std::string Bytes;
     V Lines;
+    std::string AfterFirst;  // what plain reads give after the first line
+    size_t Max = 255;
   };
   const std::string x300(300, 'x');
   const Case cases[] = {
-      {"CR LF", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
-      {"LF", "ONE\nTWO\n", {"ONE", "TWO"}},
-      {"CR", "ONE\rTWO\r", {"ONE", "TWO"}},
-      {"mixed", "A\rB\nC\r\nD", {"A", "B", "C", "D"}},
-      {"no end", "ONE", {"ONE"}},
-      {"empty file", "", {}},
-      {"empty line", "\r\n", {""}},
-      {"empty lines", "A\r\n\r\n\nB", {"A", "", "", "B"}},
-      {"CR CR LF", "A\r\r\nB", {"A", "", "B"}},
-      {"LF CR", "A\n\rB", {"A", "", "B"}},
-      {"long line", x300 + "\r\nNEXT\r\n", {std::string(255, 'x'), "NEXT"}},
-      {"long line, no end", x300, {std::string(255, 'x')}},
-      {"binary", std::string("\0\1\2\xff\n\x1a", 6), {std::string("\0\1\2\xff", 4), "\x1a"}},
+      {"CR LF", "ONE\r\nTWO\r\n", {"ONE", "TWO"}, "TWO\r\n"},
+      {"LF", "ONE\nTWO\n", {"ONE", "TWO"}, "TWO\n"},
+      {"CR", "ONE\rTWO\r", {"ONE", "TWO"}, "TWO\r"},
+      {"a lone CR before text", "A\rBCD", {"A", "BCD"}, "BCD"},
+      {"mixed", "A\rB\nC\r\nD", {"A", "B", "C", "D"}, "B\nC\r\nD"},
+      {"no end", "ONE", {"ONE"}, ""},
+      {"empty file", "", {}, ""},
+      {"empty line", "\r\n", {""}, ""},
+      {"empty lines", "A\r\n\r\n\nB", {"A", "", "", "B"}, "\r\n\nB"},
+      {"CR CR LF", "A\r\r\nB", {"A", "", "B"}, "\r\nB"},
+      {"LF CR", "A\n\rB", {"A", "", "B"}, "\rB"},
+      {"long line", x300 + "\r\nNEXT\r\n", {std::string(255, 'x'), "NEXT"}, "NEXT\r\n"},
+      {"long line, no end", x300, {std::string(255, 'x')}, ""},
+      {"short maximum", "ABCDEF\nG\r\n", {"ABC", "G"}, "G\r\n", 3},
+      {"binary", std::string("\0\1\2\xff\n\x1a", 6), {std::string("\0\1\2\xff", 4), "\x1a"}, "\x1a"},
   };
+  TempDir dir;
+  StartHeadless("", dir.Path);
   for (const Case& c : cases) {
-    TempDir dir;
-    StartHeadless("", dir.Path);
     WriteFile(dir / "T.TXT", c.Bytes);
     int16_t h = -1;
     ASSERT_EQ(DosOpen("T.TXT", DosReadOnly, h), DosOk);
     V lines;
     std::string line;
-    while (lines.size() < 10 && DosReadLine(h, line, 255)) lines.push_back(line);
+    while (lines.size() < 10 && DosReadLine(h, line, c.Max)) lines.push_back(line);
     EXPECT_EQ(lines, c.Lines) << c.Label;
-    EXPECT_FALSE(DosReadLine(h, line, 255)) << c.Label << ": still at the end";
+    EXPECT_FALSE(DosReadLine(h, line, c.Max)) << c.Label << ": still at the end";
+    DosClose(h);
+
+    ASSERT_EQ(DosOpen("T.TXT", DosReadOnly, h), DosOk);
+    DosReadLine(h, line, c.Max);
+    int32_t pos = -1;
+    EXPECT_EQ(DosSeek(h, 0, DosSeekCurrent, pos), DosOk) << c.Label;
+    EXPECT_EQ(pos, static_cast<int32_t>(c.Bytes.size() - c.AfterFirst.size())) << c.Label;
+    char buf[400];
+    uint16_t got = 0;
+    EXPECT_EQ(DosRead(h, buf, sizeof buf, got), DosOk) << c.Label;
+    EXPECT_EQ(std::string(buf, got), c.AfterFirst) << c.Label;
     DosClose(h);
   }
-}
-
-TEST(DosReadLine, TheByteAfterALoneCrIsNotLost) {
-  TempDir dir;
-  StartHeadless("", dir.Path);
-  WriteFile(dir / "T.TXT", "A\rBCD");
-  int16_t h = -1;
-  ASSERT_EQ(DosOpen("T.TXT", DosReadOnly, h), DosOk);
-  std::string line;
-  ASSERT_TRUE(DosReadLine(h, line, 255));
-  EXPECT_EQ(line, "A");
-  int32_t pos = -1;
-  EXPECT_EQ(DosSeek(h, 0, DosSeekCurrent, pos), DosOk);
-  EXPECT_EQ(pos, 2);
-  char buf[4] = {};
-  uint16_t got = 0;
-  EXPECT_EQ(DosRead(h, buf, 3, got), DosOk);
-  EXPECT_EQ(std::string(buf, got), "BCD");
-  DosClose(h);
-}
-
-TEST(DosReadLine, ShortMaximumSkipsTheRestOfTheLine) {
-  TempDir dir;
-  StartHeadless("", dir.Path);
-  WriteFile(dir / "T.TXT", "ABCDEF\nG\r\n");
-  int16_t h = -1;
-  ASSERT_EQ(DosOpen("T.TXT", DosReadOnly, h), DosOk);
-  std::string line;
-  ASSERT_TRUE(DosReadLine(h, line, 3));
-  EXPECT_EQ(line, "ABC");
-  ASSERT_TRUE(DosReadLine(h, line, 3));
-  EXPECT_EQ(line, "G");
-  DosClose(h);
+  EXPECT_EQ(DosOpenHandles(), 0);
 }
 
 TEST(DosReadLine, AReadErrorEndsTheLine) {

@@ -422,15 +422,12 @@ TEST_F(GraphTest, FloodFillDoesNotLeakThroughADiagonalBorder) {
   LineTo(100, 60);
   SetFillStyle(SolidFill, 12);
   FloodFill(100, 100, 3);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      int d = std::abs(x - 100) + std::abs(y - 100);
-      int expected = d < 40 ? 12 : d == 40 ? 3 : 0;
-      if (Px(x, y) != expected) {
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << Px(x, y) << ", not " << expected;
-        return;
-      }
-    }
+  EXPECT_EQ(ScreenDifference(0, 0, 639, 479,
+                             [](int x, int y) {
+                               const int d = std::abs(x - 100) + std::abs(y - 100);
+                               return d < 40 ? 12 : d == 40 ? 3 : 0;
+                             }),
+            "");
 }
 
 TEST_F(GraphTest, FloodFillFromTheBorderColourDoesNothingAndEmptyFillClears) {
@@ -630,32 +627,37 @@ TEST_F(GraphTest, LineToMovesTheCurrentPositionAndLineLeavesIt) {
 
 // ---- Mode set-up -------------------------------------------------------------------------
 
-TEST(GraphInit, MissingDriverFileIsReportedAsNotFound) {
-  TempDir dir;
-  StartHeadless("", dir.Path, "vga");
-  int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  int16_t r = GraphResult();
-  EXPECT_EQ(r, grFileNotFound);
-  EXPECT_EQ(GraphErrorMsg(r), "Device driver file not found (EGAVGA.BGI)");
-  EXPECT_FALSE(Graph.Active);
-  EXPECT_EQ(GraphResult(), grOk) << "reading the result resets it";
-}
-
-TEST(GraphInit, DriverFileWithoutOurSignatureIsInvalid) {
-  const std::string contents[] = {"", "pk\x08\x08BGI Device Driver (EGAVGA) 2.00",
-                                  "Quilmara EGAVGA graphics driver 1."};
-  for (const std::string& bytes : contents) {
+// A driver file that is missing, or that does not start with our signature,
+// leaves graphics mode off with the error that GraphResult reports once.
+TEST(GraphInit, AMissingOrForeignDriverFileIsRefused) {
+  struct Case {
+    const char* Label;
+    bool Present;
+    std::string Bytes;
+    int16_t Result;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"missing", false, "", grFileNotFound, "Device driver file not found (EGAVGA.BGI)"},
+      {"empty", true, "", grInvalidDriver, "Invalid device driver file (EGAVGA.BGI)"},
+      {"Borland's", true, "pk\x08\x08BGI Device Driver (EGAVGA) 2.00", grInvalidDriver,
+       "Invalid device driver file (EGAVGA.BGI)"},
+      {"cut short", true, "Quilmara EGAVGA graphics driver 1.", grInvalidDriver,
+       "Invalid device driver file (EGAVGA.BGI)"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
     StartHeadless("", dir.Path, "vga");
-    WriteFile(dir / "EGAVGA.BGI", bytes);
+    if (c.Present) WriteFile(dir / "EGAVGA.BGI", c.Bytes);
     int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
-    int16_t r = GraphResult();
-    EXPECT_EQ(r, grInvalidDriver) << bytes;
-    EXPECT_EQ(GraphErrorMsg(r), "Invalid device driver file (EGAVGA.BGI)");
-    EXPECT_FALSE(Graph.Active);
-    EXPECT_EQ(DosOpenHandles(), 0);
+    const int16_t r = GraphResult();
+    EXPECT_EQ(r, c.Result) << c.Label;
+    EXPECT_EQ(driver, c.Result) << c.Label;
+    EXPECT_EQ(GraphErrorMsg(r), c.Message) << c.Label;
+    EXPECT_FALSE(Graph.Active) << c.Label;
+    EXPECT_EQ(GraphResult(), grOk) << c.Label << ": reading the result resets it";
+    EXPECT_EQ(DosOpenHandles(), 0) << c.Label;
   }
 }
 

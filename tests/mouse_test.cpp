@@ -364,17 +364,15 @@ TEST(MouseShapes, PointerShowsOnlyInPointerSnapshotsAtItsHotSpot) {
     ASSERT_TRUE(ReadSnapshot(dir / "pointer.png", pointer)) << s.Name;
     EXPECT_EQ(plain.Pixels, before) << s.Name;
     const int left = 100 - s.HotX, top = 90 - s.HotY;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
-        int expected = Background(x, y);
-        const int r = y - top, c = x - left;
-        if (r >= 0 && r < 16 && c >= 0 && c < 16)
-          expected = UnderPointer(expected, s.Screen[r] & (0x8000 >> c), s.Cursor[r] & (0x8000 >> c));
-        if (pointer.At(x, y) != expected) {
-          ADD_FAILURE() << s.Name << " pixel " << x << "," << y << " is " << pointer.At(x, y) << ", not " << expected;
-          break;
-        }
-      }
+    EXPECT_EQ(SnapshotDifference(pointer, 0, 0, 639, 479,
+                                 [&](int x, int y) {
+                                   const int r = y - top, c = x - left;
+                                   if (r < 0 || r >= 16 || c < 0 || c >= 16) return Background(x, y);
+                                   return UnderPointer(Background(x, y), s.Screen[r] & (0x8000 >> c),
+                                                       s.Cursor[r] & (0x8000 >> c));
+                                 }),
+              "")
+        << s.Name;
   }
 }
 
@@ -418,18 +416,15 @@ TEST(MouseShapes, MaskBitsAndOrInvertTheScreenAndAreCutAtTheEdge) {
   for (const Case& c : cases) {
     Snapshot snap;
     ASSERT_TRUE(ReadSnapshot(dir / c.File, snap)) << c.File;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
-        int r = y - (c.Y - 8), col = x - (c.X - 8), expected = 7;
-        if (r >= 0 && r < 16 && col >= 0 && col < 16) {
-          bool s = (col % 8) < 4, k = (col % 4) < 2;
-          expected = s ? (k ? 8 : 7) : (k ? 15 : 0);
-        }
-        if (snap.At(x, y) != expected) {
-          ADD_FAILURE() << c.File << " pixel " << x << "," << y << " is " << snap.At(x, y) << ", not " << expected;
-          break;
-        }
-      }
+    EXPECT_EQ(SnapshotDifference(snap, 0, 0, 639, 479,
+                                 [&](int x, int y) {
+                                   const int r = y - (c.Y - 8), col = x - (c.X - 8);
+                                   if (r < 0 || r >= 16 || col < 0 || col >= 16) return 7;
+                                   const bool s = (col % 8) < 4, k = (col % 4) < 2;
+                                   return s ? (k ? 8 : 7) : (k ? 15 : 0);
+                                 }),
+              "")
+        << c.File;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mousedrv.h"
 #include "platform/recorder.h"
 #include "support.h"
@@ -92,6 +93,12 @@ TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
         {K::Release, 80}},
        100},
       {"key a\n", {{K::Key, 0, 'a', 0}}, 20},
+      {"key code 1\n", {{K::Key, 0, 1, 0}}, 20},
+      {"key code 65\n", {{K::Key, 0, 65, 0}}, 20},
+      {"key code 255\n", {{K::Key, 0, 255, 0}}, 20},
+      {"key scan 0\n", {{K::Key, 0, 0, 0}}, 20},
+      {"key scan 59\n", {{K::Key, 0, 0, 59}}, 20},
+      {"key scan 255\n", {{K::Key, 0, 0, 255}}, 20},
       {"snap out.png\n", {{K::Snap, 0, 0, 0, "out.png"}}, 0},
       {"snapcursor out.png\n", {{K::SnapCursor, 0, 0, 0, "out.png"}}, 0},
       {"close\n", {{K::Close, 0}}, 0},
@@ -162,14 +169,6 @@ TEST(ScriptParse, KeyNames) {
     uint8_t ascii, scan;
     EXPECT_FALSE(ParseKeyName(bad, ascii, scan)) << bad;
   }
-}
-
-TEST(ScriptParse, KeyCodeAndScan) {
-  ExpectEvents("key code 1\n", {{K::Key, 0, 1, 0}}, 20);
-  ExpectEvents("key code 255\n", {{K::Key, 0, 255, 0}}, 20);
-  ExpectEvents("key code 65\n", {{K::Key, 0, 65, 0}}, 20);
-  ExpectEvents("key scan 59\n", {{K::Key, 0, 0, 59}}, 20);
-  ExpectEvents("key scan 255\n", {{K::Key, 0, 0, 255}}, 20);
 }
 
 TEST(ScriptParse, TypeKeepsEveryCharacterAfterTheFirstBlank) {
@@ -354,6 +353,17 @@ TEST(ScriptRunDeath, TheRunGoesOnUntilTenSecondsHavePassed) {
       ::testing::ExitedWithCode(3), "");
 }
 
+// A poll before any platform was started is the caller's mistake: it is named
+// and the process ends, instead of a headless screen quietly appearing.
+TEST(ScriptRunDeath, UsingThePlatformBeforeItStartedEndsTheProcessWithAMessage) {
+  EXPECT_DEATH(
+      {
+        UseBackend(nullptr);
+        PollMouse();
+      },
+      "the platform was used before it was started");
+}
+
 TEST(ScriptRun, SnapWritesTheScreenRelativeToTheStartFolder) {
   TempDir dir;
   StartHeadlessGraphics("wait 1\nsnap shot.png\nwait 1\n", dir.Path);
@@ -387,24 +397,61 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
   RecordMove(r, 300'000, 0, 479);
   RecordButtons(r, 310'000, 2);
   RecordClose(r, 400'000);
-  Script s;
-  std::string error;
-  ASSERT_TRUE(ParseScript(r.Text, s, error)) << error << "\n" << r.Text;
-  const std::vector<E> expected = {
-      {K::Move, 1, 10, 20},  {K::Press, 12, 1},    {K::Move, 30, 11, 22},  {K::Press, 30, 3},  {K::Release, 45},
-      {K::Key, 100, 'a', 0}, {K::Key, 120, 0, 72}, {K::Move, 300, 0, 479}, {K::Press, 310, 2}, {K::Close, 400}};
-  ASSERT_EQ(s.Events.size(), expected.size()) << r.Text;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(s.Events[i].What, expected[i].What) << i << "\n" << r.Text;
-    EXPECT_EQ(s.Events[i].TimeUs, static_cast<int64_t>(expected[i].Ms * 1000)) << i << "\n" << r.Text;
-    EXPECT_EQ(s.Events[i].A, expected[i].A) << i;
-    EXPECT_EQ(s.Events[i].B, expected[i].B) << i;
+  ExpectEvents(r.Text,
+               {{K::Move, 1, 10, 20},
+                {K::Press, 12, 1},
+                {K::Move, 30, 11, 22},
+                {K::Press, 30, 3},
+                {K::Release, 45},
+                {K::Key, 100, 'a', 0},
+                {K::Key, 120, 0, 72},
+                {K::Move, 300, 0, 479},
+                {K::Press, 310, 2},
+                {K::Close, 400}},
+               400);
+}
+
+// The window records the mouse as each poll showed it: a state the program
+// saw is written once, and each at a millisecond of its own (a poll of its
+// own in the replay), also when polls come faster or keys took the time.
+TEST(ScriptRecord, EachPolledMouseStateIsWrittenOnceAtAMillisecondOfItsOwn) {
+  struct Poll {
+    int64_t Us;
+    int X, Y;
+    uint16_t Buttons;
+  };
+  const Poll polls[] = {
+      {500, 10, 20, 0},                       // the first state, at 0 ms
+      {700, 11, 20, 0},                       // within the same millisecond: 1 ms later
+      {800, 11, 20, 1},                       // and again: the press at 2 ms
+      {900, 11, 20, 1},                       // no change: nothing
+      {50'000, 30, 40, 0},                    // a move and a release at once, at 50 ms
+      {60'000, 31, 40, 0},                    // after the key's 20 ms: at 70 ms
+      {60'100, 32, 40, 0},                    // 1 ms after that
+      {200'000, 32, 40, 0},                   // no change
+      {200'000, 32, 40, 2},                   // the right button, at 200 ms
+  };
+  InputRecorder r;
+  for (const Poll& p : polls) {
+    RecordPoll(r, p.Us, p.X, p.Y, p.Buttons);
+    if (p.Us == 50'000) RecordKey(r, 50'500, 'a', 0);
   }
+  ExpectEvents(r.Text,
+               {{K::Move, 0, 10, 20},
+                {K::Move, 1, 11, 20},
+                {K::Press, 2, 1},
+                {K::Move, 50, 30, 40},
+                {K::Release, 50},
+                {K::Key, 50, 'a', 0},
+                {K::Move, 70, 31, 40},
+                {K::Move, 71, 32, 40},
+                {K::Press, 200, 2}},
+               200);
 }
 
 TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
   for (int ascii = 1; ascii < 256; ++ascii) {
-    std::string name = RecordedKeyName(static_cast<uint8_t>(ascii), 0);
+    std::string name = KeyName(static_cast<uint8_t>(ascii), 0);
     Script s;
     std::string error;
     ASSERT_TRUE(ParseScript("key " + name + "\n", s, error)) << ascii << ": " << error;
@@ -412,7 +459,7 @@ TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
     EXPECT_EQ(s.Events[0].A, ascii) << name;
   }
   for (int scan = 0; scan < 256; ++scan) {
-    std::string name = RecordedKeyName(0, static_cast<uint8_t>(scan));
+    std::string name = KeyName(0, static_cast<uint8_t>(scan));
     Script s;
     std::string error;
     ASSERT_TRUE(ParseScript("key " + name + "\n", s, error)) << scan << ": " << error;
@@ -420,10 +467,10 @@ TEST(ScriptRecord, EveryKeyIsWrittenSoThatItReadsBackTheSame) {
     EXPECT_EQ(s.Events[0].A, 0) << name;
     EXPECT_EQ(s.Events[0].B, scan) << name;
   }
-  EXPECT_EQ(RecordedKeyName(13, 28), "Enter");
-  EXPECT_EQ(RecordedKeyName(0, 72), "Up");
-  EXPECT_EQ(RecordedKeyName(0, 16), "Alt+Q");
-  EXPECT_EQ(RecordedKeyName('q', 16), "q");
+  EXPECT_EQ(KeyName(13, 28), "Enter");
+  EXPECT_EQ(KeyName(0, 72), "Up");
+  EXPECT_EQ(KeyName(0, 16), "Alt+Q");
+  EXPECT_EQ(KeyName('q', 16), "q");
 }
 
 }  // namespace

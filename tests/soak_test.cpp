@@ -5,6 +5,7 @@
 // freed exactly once, no file is left open, no scratch file stays behind, and
 // at the end the session still leaves through Exit and the farewell screen
 // with the settings file written.
+// Each seed is a test of its own.
 //   QUILMARA_SOAK_SEEDS (how many, 8 by default), QUILMARA_SOAK_FIRST (1),
 //   QUILMARA_SOAK_ACTIONS (actions per session, 1500)
 #include <gtest/gtest.h>
@@ -154,35 +155,38 @@ enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13 
   ShutDown();
 }
 
-TEST(Soak, RandomSessionsKeepEveryInvariant) {
-  const int first = EnvInt("QUILMARA_SOAK_FIRST", 1), seeds = EnvInt("QUILMARA_SOAK_SEEDS", 8);
+// One test a seed, so that the seeds run side by side.
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, ARandomSessionKeepsEveryInvariant) {
+  const unsigned seed = static_cast<unsigned>(GetParam());
   const int actions = EnvInt("QUILMARA_SOAK_ACTIONS", 1500);
-  int failed = 0;
-  for (int seed = first; seed < first + seeds; ++seed) {
-    TempDir dir;
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) Session(static_cast<unsigned>(seed), actions, dir.Path);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == kFine;
-    EXPECT_TRUE(ok) << "seed " << seed << ": "
-                    << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
-                                          : "signal " + std::to_string(WTERMSIG(status)));
-    if (!ok) {
-      // Kept for a look: the script and the last screen of the failed session.
-      const std::string keep = (std::filesystem::temp_directory_path() / ("quilmara-soak-" + std::to_string(seed))).string();
-      std::filesystem::create_directories(keep);
-      std::error_code ec;
-      std::filesystem::copy_file(dir / "end.png", keep + "/end.png", std::filesystem::copy_options::overwrite_existing, ec);
-      WriteFile(keep + "/script.txt", RandomSession(static_cast<unsigned>(seed), actions));
-      std::printf("seed %d failed: its script and last screen are in %s\n", seed, keep.c_str());
-    }
-    const std::string settings = ReadFile(dir / "drive/quilmara.dat");
-    EXPECT_EQ(settings.rfind("larkspen\r\n", 0), 0u) << "seed " << seed << ": the settings file " << settings;
-    failed += !ok;
+  TempDir dir;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) Session(seed, actions, dir.Path);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == kFine;
+  EXPECT_TRUE(ok) << "seed " << seed << ": "
+                  << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                        : "signal " + std::to_string(WTERMSIG(status)));
+  if (!ok) {
+    // Kept for a look: the script and the last screen of the failed session.
+    const std::string keep = (std::filesystem::temp_directory_path() / ("quilmara-soak-" + std::to_string(seed))).string();
+    std::filesystem::create_directories(keep);
+    std::error_code ec;
+    std::filesystem::copy_file(dir / "end.png", keep + "/end.png", std::filesystem::copy_options::overwrite_existing, ec);
+    WriteFile(keep + "/script.txt", RandomSession(seed, actions));
+    std::printf("seed %u failed: its script and last screen are in %s\n", seed, keep.c_str());
   }
-  std::printf("%d soak sessions of %d actions, %d failed\n", seeds, actions, failed);
+  const std::string settings = ReadFile(dir / "drive/quilmara.dat");
+  EXPECT_EQ(settings.rfind("larkspen\r\n", 0), 0u) << "seed " << seed << ": the settings file " << settings;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak,
+                         ::testing::Range(EnvInt("QUILMARA_SOAK_FIRST", 1),
+                                          EnvInt("QUILMARA_SOAK_FIRST", 1) + EnvInt("QUILMARA_SOAK_SEEDS", 8)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "platform/start.h"
 
 extern const uint8_t Font8x8[256][8];
 

@@ -26,6 +26,9 @@ bool Exists(const std::string& path);
 // Copies the built run-time files "hzk16" and "egavga.bgi" into a folder.
 void CopyRuntimeFiles(const std::string& dir);
 
+// The tests of a headless platform read its clock and tick.
+#include "platform/backend.h"
+
 // A headless platform in this process playing Script, with drive C: at Dir.
 // With graphics, graphics mode is entered on the adapter ("vga", "ega", ...).
 void StartHeadless(const std::string& script, const std::string& dir, const char* adapter = nullptr);

@@ -12,11 +12,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/texts.h"
 #include "support.h"
+
+// The keys by their names in scripts, to read the keys a recording names.
+#include "platform/keys.h"
 
 namespace {
 
@@ -99,13 +104,25 @@ Window FindWindow(Display* d) {
   return found;
 }
 
-// Waits up to 5 seconds for the program's window to be shown.
+// How long a test waits for the program to show what it expects: long enough
+// for a loaded machine and the sanitized build, reached only when a test fails.
+constexpr auto kDeadline = 30s;
+
+// Polls until Done() holds; false when the deadline passed first.
+template <class F>
+bool WaitUntil(F done) {
+  const auto end = std::chrono::steady_clock::now() + kDeadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// Waits for the program's window to be shown; 0 when it is not.
 Window WaitForWindow(Display* d) {
   Window w = 0;
-  for (int i = 0; i < 200 && !w; ++i) {
-    std::this_thread::sleep_for(25ms);
-    w = FindWindow(d);
-  }
+  WaitUntil([&] { return (w = FindWindow(d)) != 0; });
   return w;
 }
 
@@ -117,13 +134,22 @@ uint32_t PixelAt(Display* d, Window w, int x, int y) {
   return p;
 }
 
-// Waits until the pixel shows the colour; false after the time is up.
+// Waits until the window shows the colour at (x, y); false when it never does.
 bool WaitForColour(Display* d, Window w, int x, int y, uint32_t rgb) {
-  for (int i = 0; i < 600; ++i) {
-    if (PixelAt(d, w, x, y) == rgb) return true;
-    std::this_thread::sleep_for(25ms);
-  }
+  return WaitUntil([&] { return PixelAt(d, w, x, y) == rgb; });
+}
+
+// Waits for a started program to end; false (and the program killed) when it does not.
+bool WaitForExit(pid_t pid, int& status) {
+  if (WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; })) return true;
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
   return false;
+}
+
+// Waits until a snapshot the program writes can be read whole.
+bool WaitForSnapshot(const std::string& path, Snapshot& shot) {
+  return WaitUntil([&] { return ReadSnapshot(path, shot); });
 }
 
 // The window's close button, as a window manager passes it on.
@@ -196,15 +222,7 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   // A real key ends the farewell wait.
   Xdotool(x.Name, "key space");
   int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 200 && !ended; ++i) {
-    std::this_thread::sleep_for(25ms);
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  const bool ended = WaitForExit(pid, status);
   XCloseDisplay(d);
   ASSERT_TRUE(ended) << "the program did not end after the key";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -235,16 +253,6 @@ pid_t StartInWindow(const std::string& display, const std::string& dir,
   return pid;
 }
 
-bool WaitForExit(pid_t pid, int& status) {
-  for (int i = 0; i < 400; ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
-    std::this_thread::sleep_for(25ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return false;
-}
-
 TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
   VirtualDisplay x;
   ASSERT_FALSE(x.Name.empty()) << "Xvfb could not be started";
@@ -259,26 +267,30 @@ TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(WaitForColour(d, w, 5, 300, 0xAAAAAA));
   const std::string wid = std::to_string(w);
-  auto step = [&](const std::string& args) {
+  // Each step waits until the window shows what the step did, so that the
+  // next input comes to the program in the state the replay will meet it in.
+  auto step = [&](const std::string& args, int px, int py, uint32_t rgb) {
     Xdotool(x.Name, args);
-    std::this_thread::sleep_for(150ms);
+    EXPECT_TRUE(WaitForColour(d, w, px, py, rgb)) << args << ": " << std::hex << PixelAt(d, w, px, py);
   };
-  // Green background, red drawing colour, a pen stroke, a click on the swatch
-  // (the colour steps to 5), then the window's close button and "确定".
-  step("mousemove --window " + wid + " 320 419 click 3");
-  step("mousemove --window " + wid + " 420 419 click 1");
-  step("mousemove --window " + wid + " 150 150 mousedown 1");
-  step("mousemove --window " + wid + " 300 250");
-  step("mousemove --window " + wid + " 400 180 mouseup 1");
-  step("mousemove --window " + wid + " 100 436 click 1");
-  step("mousemove --window " + wid + " 300 150 mousedown 1");
-  step("mousemove --window " + wid + " 380 300 mouseup 1");
-  // The pointer goes out of the window over its top edge, as to its close button.
-  step("mousemove --window " + wid + " 380 -20");
+  // Green background, red drawing colour (the swatch left of the pointer), a
+  // pen stroke in two segments (their middles), a click on the swatch (the
+  // colour steps to 5, magenta) and a second stroke; then the pointer leaves
+  // over the window's top edge, as to its close button, and the window's
+  // close button and "确定" lead to the farewell screen.
+  step("mousemove --window " + wid + " 320 419 click 3", 300, 240, 0x00AA00);
+  step("mousemove --window " + wid + " 420 419 click 1", 90, 430, 0xAA0000);
+  Xdotool(x.Name, "mousemove --window " + wid + " 150 150 mousedown 1");
+  step("mousemove --window " + wid + " 300 250", 225, 200, 0xAA0000);
+  step("mousemove --window " + wid + " 400 180 mouseup 1", 350, 215, 0xAA0000);
+  step("mousemove --window " + wid + " 100 436 click 1", 90, 430, 0xAA00AA);
+  Xdotool(x.Name, "mousemove --window " + wid + " 300 150 mousedown 1");
+  step("mousemove --window " + wid + " 380 300 mouseup 1", 340, 225, 0xAA00AA);
+  Xdotool(x.Name, "mousemove --sync --window " + wid + " 380 -20");
   AskToClose(d, w);
   ASSERT_TRUE(WaitForColour(d, w, 160, 200, 0xAAAAAA));
-  step("mousemove --window " + wid + " 227 235 click 1");
-  step("key space");
+  step("mousemove --window " + wid + " 227 235 click 1", 400, 280, 0xAAAAAA);
+  Xdotool(x.Name, "key space");
   int status = 0;
   ASSERT_TRUE(WaitForExit(pid, status));
   XCloseDisplay(d);
@@ -337,6 +349,43 @@ struct WindowRun {
   Window W = 0;
 };
 
+// F12: the screen written as the n-th numbered snapshot in the run's folder,
+// read back once the program has written it whole.
+Snapshot TakeSnapshot(WindowRun& run, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "quilmara-%04d.png", n);
+  Xdotool(run.X.Name, "key F12");
+  Snapshot shot;
+  EXPECT_TRUE(WaitForSnapshot(run.Dir / name, shot)) << name;
+  return shot;
+}
+
+// The desktop is shown one window, the program's, and no other for a moment
+// while the window gets its renderer.
+TEST(WindowBackend, OnlyTheProgramsWindowIsEverShown) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.Name.empty()) << "Xvfb could not be started";
+  Display* d = XOpenDisplay(x.Name.c_str());
+  ASSERT_NE(d, nullptr);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+  TempDir dir;
+  CopyRuntimeFiles(dir.Path);
+  WriteFile(dir / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
+  KillAtEnd guard{StartInWindow(x.Name, dir.Path, {})};
+  const Window w = WaitForWindow(d);
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitForColour(d, w, 5, 300, 0xAAAAAA));
+  std::vector<Window> shown;
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == MapNotify) shown.push_back(e.xmap.window);
+  }
+  XCloseDisplay(d);
+  EXPECT_EQ(shown, std::vector<Window>{w});
+}
+
 TEST(WindowBackend, ScalesByTheSettingOrTheLargestThatFitsSharpAndCentred) {
   {
     WindowRun run("1600x1200x24", {{"QUILMARA_SCALE", "2"}});
@@ -371,17 +420,12 @@ TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
   Xdotool(run.X.Name, "mousemove --window " + wid + " 335 30 click 1");
   ASSERT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0xAAAAAA));
   // F12 twice: two snapshots of the screen, numbered.
-  Xdotool(run.X.Name, "key F12");
-  std::this_thread::sleep_for(300ms);
-  Xdotool(run.X.Name, "key F12");
-  for (int i = 0; i < 100 && !Exists(run.Dir / "quilmara-0002.png"); ++i) std::this_thread::sleep_for(25ms);
-  Snapshot s;
-  ASSERT_TRUE(ReadSnapshot(run.Dir / "quilmara-0001.png", s));
+  const Snapshot s = TakeSnapshot(run, 1);
   EXPECT_EQ(s.Width, 640);
   EXPECT_EQ(s.At(5, 300), 7);
   EXPECT_EQ(s.At(480, 265), 7) << "the help box";
   EXPECT_EQ(s.At(300, 350), 0) << "the canvas";
-  EXPECT_TRUE(Exists(run.Dir / "quilmara-0002.png"));
+  EXPECT_EQ(TakeSnapshot(run, 2).Pixels, s.Pixels);
   // Alt+Enter asks the window manager for the whole screen, and a second
   // time for the window again (seen as the requests on the root window: the
   // virtual display has no window manager to carry them out).
@@ -391,17 +435,20 @@ TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
   const Atom state = XInternAtom(run.D, "_NET_WM_STATE", False);
   const Atom fullscreen = XInternAtom(run.D, "_NET_WM_STATE_FULLSCREEN", False);
   auto request = [&]() -> long {
-    for (int i = 0; i < 200; ++i) {
+    long asked = -1;
+    WaitUntil([&] {
       while (XPending(run.D)) {
         XEvent e;
         XNextEvent(run.D, &e);
         if (e.type == ClientMessage && e.xclient.message_type == state &&
-            static_cast<Atom>(e.xclient.data.l[1]) == fullscreen)
-          return e.xclient.data.l[0];
+            static_cast<Atom>(e.xclient.data.l[1]) == fullscreen) {
+          asked = e.xclient.data.l[0];
+          return true;
+        }
       }
-      std::this_thread::sleep_for(25ms);
-    }
-    return -1;
+      return false;
+    });
+    return asked;
   };
   Xdotool(run.X.Name, "key alt+Return");
   EXPECT_EQ(request(), 1) << "full screen asked for";
@@ -410,18 +457,10 @@ TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
   // The help box is still open (the program's screen, by F12 again: without a
   // window manager the virtual display does not show the switch back as a
   // desktop would); a plain Enter, which does reach the program, closes it.
-  auto snapshot = [&](const std::string& name) {
-    Xdotool(run.X.Name, "key F12");
-    for (int i = 0; i < 100 && !Exists(run.Dir / name); ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(50ms);
-    Snapshot shot;
-    EXPECT_TRUE(ReadSnapshot(run.Dir / name, shot)) << name;
-    return shot;
-  };
-  EXPECT_EQ(snapshot("quilmara-0003.png").At(480, 265), 7) << "the help box is open";
+  EXPECT_EQ(TakeSnapshot(run, 3).At(480, 265), 7) << "the help box is open";
   Xdotool(run.X.Name, "key Return");
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(snapshot("quilmara-0004.png").At(480, 265), 0) << "the help box is closed";
+  int n = 4;
+  EXPECT_TRUE(WaitUntil([&] { return TakeSnapshot(run, n++).At(480, 265) == 0; })) << "the help box is closed";
 }
 
 }  // namespace
@@ -433,35 +472,93 @@ TEST(WindowBackend, NoClickAndNoKeyIsLostHoweverFastTheyCome) {
   ASSERT_NE(run.W, 0u);
   ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
   const std::string wid = std::to_string(run.W);
-  auto snapshot = [&](const std::string& name) {
-    Xdotool(run.X.Name, "key F12");
-    for (int i = 0; i < 200 && !Exists(run.Dir / name); ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(50ms);
-    Snapshot shot;
-    EXPECT_TRUE(ReadSnapshot(run.Dir / name, shot)) << name;
-    return shot;
-  };
   // Ten clicks on the swatch as fast as X delivers them, each press and its
-  // release together: each steps the drawing colour, 15 round to 9.
+  // release together: each steps the drawing colour, 15 round to 9 (light
+  // blue, seen left of the pointer).
   Xdotool(run.X.Name, "mousemove --window " + wid + " 100 436");
   Xdotool(run.X.Name, "click --repeat 10 --delay 1 1");
-  std::this_thread::sleep_for(800ms);
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 600 20");
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(snapshot("quilmara-0001.png").At(100, 436), 9) << "the swatch after ten clicks";
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 90, 430, 0x5555FF)) << std::hex << PixelAt(run.D, run.W, 90, 430);
+  EXPECT_EQ(TakeSnapshot(run, 1).At(100, 436), 9) << "the swatch after ten clicks";
 
   // A burst of fourteen keys and Enter, as fast as X delivers them, into the
   // file-name dialog of Save As: every key arrives, in order (the dialog
-  // starts with "*.GSG", which the five Backspaces take away).
+  // starts with "*.GSG", which the five Backspaces take away). The pointer
+  // moves onto "另存为.." only once the File menu has been drawn with its
+  // first item lit (light blue on grey), so that the menu took the pointer's
+  // place before it moved; the dialog's grey button shows that it is open.
   Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
-  std::this_thread::sleep_for(300ms);
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222 click 1");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) << "the File menu";
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) << "save as lit";
+  Xdotool(run.X.Name, "click 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) << "the file-name dialog";
   Xdotool(run.X.Name,
           "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace A B C D E F period G S Return");
-  for (int i = 0; i < 200 && !Exists(run.Dir / "ABCDEF.GS"); ++i) std::this_thread::sleep_for(25ms);
+  WaitUntil([&] { return Exists(run.Dir / "ABCDEF.GS"); });
   EXPECT_TRUE(Exists(run.Dir / "ABCDEF.GS")) << "the picture saved under the name the keys typed\n"
                                               << ReadFile(run.Dir / "input.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// The key lines of a recording, each the name after "key".
+std::vector<std::string> RecordedKeys(const std::string& script) {
+  std::vector<std::string> keys;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("key ", 0) == 0) keys.push_back(line.substr(4));
+  return keys;
+}
+
+// Every key the window turns into a DOS key, pressed on the real window: the
+// recording names each as the DOS key it is, the same codes as its name in a
+// script. The help box is open meanwhile; it reads every key and closes on
+// Enter, so that Ctrl+M (Enter's code) and the two Enter keys come last.
+TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
+  struct Sent {
+    std::string X;    // the key as xdotool names it
+    std::string Key;  // the key as a script names it
+  };
+  std::vector<Sent> keys = {{"Escape", "Esc"},     {"BackSpace", "Backspace"}, {"Tab", "Tab"},
+                            {"shift+Tab", "Shift+Tab"}, {"space", "Space"},   {"Up", "Up"},
+                            {"Down", "Down"},      {"Left", "Left"},           {"Right", "Right"},
+                            {"Home", "Home"},      {"End", "End"},             {"Prior", "PgUp"},
+                            {"Next", "PgDn"},      {"Insert", "Ins"},          {"Delete", "Del"}};
+  for (int f = 1; f <= 10; ++f) keys.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const std::string upper(1, static_cast<char>(c - 'a' + 'A'));
+    if (c != 'm') keys.push_back({std::string("ctrl+") + c, "Ctrl+" + upper});
+    keys.push_back({std::string("alt+") + c, "Alt+" + upper});
+  }
+  keys.push_back({"ctrl+m", "Ctrl+M"});
+  keys.push_back({"KP_Enter", "Enter"});
+  keys.push_back({"Return", "Enter"});
+
+  WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "keys.txt"}});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  Xdotool(run.X.Name, "mousemove --window " + std::to_string(run.W) + " 335 30 click 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0xAAAAAA)) << "the help box";
+  std::string args = "key";
+  for (const Sent& k : keys) args += " " + k.X;
+  Xdotool(run.X.Name, args);
+  WaitUntil([&] { return RecordedKeys(ReadFile(run.Dir / "keys.txt")).size() >= keys.size(); });
+  const std::string script = ReadFile(run.Dir / "keys.txt");
+  const std::vector<std::string> recorded = RecordedKeys(script);
+  ASSERT_EQ(recorded.size(), keys.size()) << script;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    uint8_t ascii, scan, gotAscii, gotScan;
+    ASSERT_TRUE(ParseKeyName(keys[i].Key, ascii, scan)) << keys[i].Key;
+    ASSERT_TRUE(ParseKeyName(recorded[i], gotAscii, gotScan)) << recorded[i];
+    // A character key is its character; an extended key is its scan code.
+    EXPECT_EQ(gotAscii, ascii) << keys[i].X << " was recorded as " << recorded[i];
+    if (ascii == 0) {
+      EXPECT_EQ(gotScan, scan) << keys[i].X << " was recorded as " << recorded[i];
+    }
+  }
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0x000000)) << "Ctrl+M closed the help box";
 }
 
 }  // namespace

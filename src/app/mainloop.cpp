@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "files/filemenu.h"
 #include "input/mouse.h"
+#include "platform/backend.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"

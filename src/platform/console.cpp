@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/snapshot.h"
@@ -23,7 +24,7 @@ std::string ProgramArgument(int n) {
 void ProcessExit(int code) {
   if (!Host.SnapAtExit.empty() && Graph.EverActive) WriteSnapshot(Host.SnapAtExit, false);
   CloseGraph();
-  Display().Close();
+  CloseBackend();
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(code);

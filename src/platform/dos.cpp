@@ -347,7 +347,7 @@ uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& positi
   DropAhead(*f);
   int whence = origin == DosSeekStart ? SEEK_SET : origin == DosSeekCurrent ? SEEK_CUR : SEEK_END;
   off_t p = lseek(f->Fd, offset, whence);
-  if (p < 0) return 25;  // seek error
+  if (p < 0) return DosSeekError;
   position = static_cast<int32_t>(p);
   return DosOk;
 }

@@ -17,6 +17,7 @@ inline constexpr uint16_t DosAccessDenied = 5;
 inline constexpr uint16_t DosInvalidHandle = 6;
 inline constexpr uint16_t DosInvalidDrive = 15;
 inline constexpr uint16_t DosNoMoreFiles = 18;
+inline constexpr uint16_t DosSeekError = 25;
 inline constexpr uint16_t DosWriteFault = 29;
 inline constexpr uint16_t DosReadFault = 30;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/driver_file.h"
 #include "platform/host.h"
@@ -182,7 +183,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
   }
   int w, h;
   AdapterScreenSize(driver, w, h);
-  if (!Display().Open(w, h)) {
+  if (!Backend().Open(w, h)) {
     Graph.Result = grNotDetected;
     driver = grNotDetected;
     return;
@@ -229,9 +230,18 @@ std::string GraphErrorMsg(int16_t code) {
   }
 }
 
+void AdapterScreenSize(int16_t driver, int& width, int& height) {
+  switch (driver) {
+    case EGA: width = 640; height = 350; break;
+    case HercMono: width = 720; height = 348; break;
+    case CGA: width = 640; height = 200; break;
+    default: width = 640; height = 480; break;
+  }
+}
+
 void CloseGraph() {
   if (!Graph.Active) return;
-  Display().Close();
+  Backend().Close();
   Graph.Active = false;
 }
 

@@ -155,6 +155,5 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void OutText(std::string_view text);
 void OutTextXY(int16_t x, int16_t y, std::string_view text);
 
-// The window's close button: true once the user has asked to close the window.
-bool WindowCloseRequested();
-void ClearWindowCloseRequest();
+// The screen of an adapter's graphics mode (a driver number as detection gives it).
+void AdapterScreenSize(int16_t driver, int& width, int& height);

@@ -3,6 +3,7 @@
 // script's command, and the end-of-script rule.
 #include <cstdio>
 
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -40,12 +41,10 @@ class HeadlessBackend : public DisplayBackend {
       case ScriptEvent::Press: MouseDriverSetButtons(static_cast<uint16_t>(e.A)); break;
       case ScriptEvent::Release: MouseDriverSetButtons(0); break;
       case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
-      case ScriptEvent::Close: HostRequestClose(); break;
+      case ScriptEvent::Close: RequestWindowClose(); break;
       case ScriptEvent::Snap:
       case ScriptEvent::SnapCursor: {
-        std::string path = e.File;
-        if (!path.empty() && path[0] != '/') path = Host.StartDirectory + "/" + path;
-        if (!WriteSnapshot(path, e.What == ScriptEvent::SnapCursor))
+        if (!WriteSnapshot(HostPath(e.File), e.What == ScriptEvent::SnapCursor))
           std::fprintf(stderr, "quilmara: cannot write the snapshot %s\n", e.File.c_str());
         break;
       }
@@ -59,12 +58,12 @@ class HeadlessBackend : public DisplayBackend {
 
 }  // namespace
 
-DisplayBackend* NewHeadlessBackend(std::string_view text, std::string* error) {
+std::unique_ptr<DisplayBackend> NewHeadlessBackend(std::string_view text, std::string* error) {
   Script script;
   std::string why;
   if (!ParseScript(text, script, why)) {
     if (error) *error = why;
     return nullptr;
   }
-  return new HeadlessBackend(std::move(script));
+  return std::make_unique<HeadlessBackend>(std::move(script));
 }

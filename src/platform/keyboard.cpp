@@ -1,7 +1,7 @@
 // The DOS keyboard buffer and console input.
 #include "platform/keyboard.h"
 
-#include "platform/host.h"
+#include "platform/backend.h"
 
 KeyboardState Keyboard;
 

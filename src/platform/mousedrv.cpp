@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend.h"
+#include "platform/graph.h"
 #include "platform/host.h"
 
 MouseDriverState MouseDriver;
@@ -17,6 +19,17 @@ const uint16_t kDefaultShape[32] = {
     0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
     0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
     0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+
+// The size of the screen the pointer moves on: the current graphics mode's,
+// or before graphics mode the one the adapter will give.
+void PointerScreenSize(int& width, int& height) {
+  if (Graph.Active) {
+    width = Graph.Width;
+    height = Graph.Height;
+  } else {
+    AdapterScreenSize(Host.AdapterDriver, width, height);
+  }
+}
 
 }  // namespace
 

@@ -27,7 +27,3 @@ void RecordButtons(InputRecorder& r, int64_t us, uint16_t buttons);
 void RecordPoll(InputRecorder& r, int64_t us, int x, int y, uint16_t buttons);
 void RecordKey(InputRecorder& r, int64_t us, uint8_t ascii, uint8_t scan);
 void RecordClose(InputRecorder& r, int64_t us);
-
-// The script name of a key as the keyboard buffer holds it (a character, a
-// key name, "code N" or "scan N"); "key" with it reads back as the same key.
-std::string RecordedKeyName(uint8_t ascii, uint8_t scan);

@@ -1,18 +1,154 @@
-// The input-script parser.
+// The input-script parser: a table of the commands, each with the rule its
+// arguments follow and the events it adds to the timeline.
 #include "platform/script.h"
 
-#include <cctype>
 #include <charconv>
-#include <cstring>
+
+#include "platform/keys.h"
 
 namespace {
 
-constexpr int64_t kStepUs = 20000;  // the 20 ms that click, drag and key wait
+constexpr int64_t kStepUs = 20000;    // the 20 ms that click, drag and key wait
 constexpr int kMaxDragSteps = 10000;  // 200 s of dragging: a line cannot ask for millions of events
 
-// Scan codes of the letters A ... Z, for Alt+letter.
-const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// What a command's argument is, word by word.
+enum class Arg {
+  Ms,      // a whole number of milliseconds, 0 or more
+  Coord,   // a whole number
+  Button,  // left, right or both: 1, 2 or 3
+  Steps,   // a whole number, 1 or more
+  Key,     // a key name (keys.h), or "code N" or "scan N": two values, the character and the scan code
+  File,    // any word
+  Rest,    // the rest of the line after one blank, read as it stands; the words are not looked at
+};
+
+struct ArgRule {
+  Arg Kind;
+  bool Optional = false;
+  int Default = 0;  // the value of an optional argument that is left out
+};
+
+constexpr ArgRule Optional(Arg kind, int value) { return {kind, true, value}; }
+
+// A command's arguments as read: the values in the order of its rule (a key
+// gives two), and the text of a file or of the rest of the line.
+struct Args {
+  int Value[8] = {};
+  int Count = 0;
+  std::string Text;
+  void Push(int v) { Value[Count++] = v; }
+};
+
+// The timeline the commands add to.
+struct Timeline {
+  Script& Out;
+  int64_t Now = 0;
+  void Add(ScriptEvent::Kind k, int a = 0, int b = 0, std::string file = {}) {
+    Out.Events.push_back(ScriptEvent{Now, k, a, b, std::move(file)});
+  }
+  void Wait(int64_t us) { Now += us; }
+};
+
+struct Command {
+  std::string_view Name;
+  std::vector<ArgRule> Rule;
+  const char* Usage;  // the error when the arguments do not follow the rule
+  // Adds the command's events; false (with the reason) for a value it cannot take.
+  bool (*Add)(const Args& a, Timeline& t, std::string& why);
+  bool Ends = false;  // the script ends here
+};
+
+bool AddNothing(const Args&, Timeline&, std::string&) { return true; }
+
+// One row a command. Coordinates are kept as written: the mouse driver keeps
+// the pointer inside the screen.
+const Command kCommands[] = {
+    {"wait", {{Arg::Ms}}, "wait needs a whole number of milliseconds",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Wait(int64_t{a.Value[0]} * 1000);
+       return true;
+     }},
+    {"move", {{Arg::Coord}, {Arg::Coord}}, "move needs X and Y",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Move, a.Value[0], a.Value[1]);
+       return true;
+     }},
+    {"press", {{Arg::Button}}, "press needs left, right or both",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Press, a.Value[0]);
+       return true;
+     }},
+    {"release", {}, "release takes nothing",
+     [](const Args&, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Release);
+       return true;
+     }},
+    {"click", {{Arg::Coord}, {Arg::Coord}, Optional(Arg::Button, 1)}, "click needs X Y [BUTTON]",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Move, a.Value[0], a.Value[1]);
+       t.Wait(kStepUs);
+       t.Add(ScriptEvent::Press, a.Value[2]);
+       t.Wait(kStepUs);
+       t.Add(ScriptEvent::Release);
+       t.Wait(kStepUs);
+       return true;
+     }},
+    {"drag",
+     {{Arg::Coord}, {Arg::Coord}, {Arg::Coord}, {Arg::Coord}, Optional(Arg::Button, 1), Optional(Arg::Steps, 10)},
+     "drag needs X1 Y1 X2 Y2 [BUTTON] [STEPS]",
+     [](const Args& a, Timeline& t, std::string& why) {
+       const int x1 = a.Value[0], y1 = a.Value[1], x2 = a.Value[2], y2 = a.Value[3], steps = a.Value[5];
+       if (steps > kMaxDragSteps) {
+         why = "drag takes at most " + std::to_string(kMaxDragSteps) + " steps";
+         return false;
+       }
+       t.Add(ScriptEvent::Move, x1, y1);
+       t.Wait(kStepUs);
+       t.Add(ScriptEvent::Press, a.Value[4]);
+       t.Wait(kStepUs);  // the button is down where the drag starts before the pointer moves
+       // Step s of the way, in 64 bits: the way between two far points does not fit an int.
+       const auto along = [steps](int from, int to, int s) {
+         return static_cast<int>(from + (int64_t{to} - from) * s / steps);
+       };
+       for (int s = 1; s <= steps; ++s) {
+         t.Add(ScriptEvent::Move, along(x1, x2, s), along(y1, y2, s));
+         t.Wait(kStepUs);
+       }
+       t.Add(ScriptEvent::Release);
+       t.Wait(kStepUs);
+       return true;
+     }},
+    {"key", {{Arg::Key}}, "unknown key",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Key, a.Value[0], a.Value[1]);
+       t.Wait(kStepUs);
+       return true;
+     }},
+    {"type", {{Arg::Rest}}, "",
+     [](const Args& a, Timeline& t, std::string&) {
+       for (char ch : a.Text) {
+         t.Add(ScriptEvent::Key, static_cast<unsigned char>(ch), 0);
+         t.Wait(kStepUs);
+       }
+       return true;
+     }},
+    {"snap", {{Arg::File}}, "snap needs a file",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Snap, 0, 0, a.Text);
+       return true;
+     }},
+    {"snapcursor", {{Arg::File}}, "snapcursor needs a file",
+     [](const Args& a, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::SnapCursor, 0, 0, a.Text);
+       return true;
+     }},
+    {"close", {}, "close takes nothing",
+     [](const Args&, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Close);
+       return true;
+     }},
+    {"end", {{Arg::Rest}}, "", AddNothing, true},
+};
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -40,67 +176,76 @@ bool Button(std::string_view w, int& out) {
   return true;
 }
 
-bool Equal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+// Reads the argument of this kind at word i, taking its words (i moves on);
+// false when the words there are not such an argument, with a reason in Why
+// when none of the command's rules can read them either.
+bool ReadArg(Arg kind, const std::vector<std::string_view>& w, size_t& i, Args& a, std::string& why) {
+  int v = 0;
+  switch (kind) {
+    case Arg::Ms:
+      if (!Number(w[i], v) || v < 0) return false;
+      break;
+    case Arg::Coord:
+      if (!Number(w[i], v)) return false;
+      break;
+    case Arg::Button:
+      if (!Button(w[i], v)) return false;
+      break;
+    case Arg::Steps:
+      if (!Number(w[i], v) || v < 1) return false;
+      break;
+    case Arg::Key: {
+      if ((w[i] == "code" || w[i] == "scan") && w.size() - i == 2) {
+        const bool code = w[i] == "code";
+        if (!Number(w[i + 1], v) || v < (code ? 1 : 0) || v > 255) {
+          why = "key code takes 1 ... 255, key scan 0 ... 255";
+          return false;
+        }
+        a.Push(code ? v : 0);
+        a.Push(code ? 0 : v);
+        i += 2;
+        return true;
+      }
+      uint8_t ascii, scan;
+      if (!ParseKeyName(w[i], ascii, scan)) return false;
+      a.Push(ascii);
+      a.Push(scan);
+      ++i;
+      return true;
+    }
+    case Arg::File:
+      a.Text = std::string(w[i]);
+      ++i;
+      return true;
+    case Arg::Rest: return false;
+  }
+  a.Push(v);
+  ++i;
   return true;
+}
+
+// Reads a command's arguments by its rule; Rest is the line after the command's word.
+bool ReadArgs(const Command& c, const std::vector<std::string_view>& w, std::string_view rest, Args& a,
+              std::string& why) {
+  size_t i = 1;
+  for (const ArgRule& r : c.Rule) {
+    if (r.Kind == Arg::Rest) {
+      a.Text = rest.empty() ? std::string() : std::string(rest.substr(1));
+      return true;
+    }
+    if (i < w.size() && ReadArg(r.Kind, w, i, a, why)) continue;
+    if (!why.empty() || !r.Optional) return false;
+    a.Push(r.Default);
+  }
+  return i == w.size();
 }
 
 }  // namespace
 
-bool ParseKeyName(std::string_view name, uint8_t& ascii, uint8_t& scan) {
-  ascii = 0;
-  scan = 0;
-  if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
-    ascii = static_cast<uint8_t>(name[0]);
-    return true;
-  }
-  struct Named {
-    const char* Name;
-    uint8_t Ascii, Scan;
-  };
-  static const Named kNamed[] = {{"Enter", 13, 28}, {"Esc", 27, 1},   {"Backspace", 8, 14}, {"Tab", 9, 15},
-                                 {"Space", 32, 57}, {"Up", 0, 72},    {"Down", 0, 80},      {"Left", 0, 75},
-                                 {"Right", 0, 77},  {"Home", 0, 71},  {"End", 0, 79},       {"PgUp", 0, 73},
-                                 {"PgDn", 0, 81},   {"Ins", 0, 82},   {"Del", 0, 83},       {"Shift+Tab", 0, 15}};
-  for (const Named& n : kNamed)
-    if (Equal(name, n.Name)) {
-      ascii = n.Ascii;
-      scan = n.Scan;
-      return true;
-    }
-  if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
-    int f;
-    if (Number(name.substr(1), f) && f >= 1 && f <= 10) {
-      scan = static_cast<uint8_t>(58 + f);
-      return true;
-    }
-  }
-  if (name.size() == 6 && (Equal(name.substr(0, 5), "Ctrl+") || Equal(name.substr(0, 5), "Ctrl-"))) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[5])));
-    if (c >= 'A' && c <= 'Z') {
-      ascii = static_cast<uint8_t>(c - 'A' + 1);
-      return true;
-    }
-  }
-  if (name.size() == 5 && (Equal(name.substr(0, 4), "Alt+") || Equal(name.substr(0, 4), "Alt-"))) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[4])));
-    if (c >= 'A' && c <= 'Z') {
-      scan = kLetterScan[c - 'A'];
-      return true;
-    }
-  }
-  return false;
-}
-
 bool ParseScript(std::string_view text, Script& script, std::string& error) {
   script = Script{};
-  int64_t t = 0;
+  Timeline t{script};
   int lineNo = 0;
-  auto add = [&](ScriptEvent::Kind k, int a = 0, int b = 0, std::string file = {}) {
-    script.Events.push_back(ScriptEvent{t, k, a, b, std::move(file)});
-  };
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
@@ -109,99 +254,25 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
     pos = end + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::vector<std::string_view> w = Words(line);
-    if (w.empty() || w[0][0] == '#') {
-      if (end == text.size()) break;
-      continue;
-    }
-    auto fail = [&](const std::string& why) {
-      error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + std::string(line);
-      return false;
-    };
-    std::string_view cmd = w[0];
-    int a, b, c, d;
-    if (cmd == "wait") {
-      if (w.size() != 2 || !Number(w[1], a) || a < 0) return fail("wait needs a whole number of milliseconds");
-      t += static_cast<int64_t>(a) * 1000;
-    } else if (cmd == "move") {
-      if (w.size() != 3 || !Number(w[1], a) || !Number(w[2], b)) return fail("move needs X and Y");
-      add(ScriptEvent::Move, a, b);
-    } else if (cmd == "press") {
-      if (w.size() != 2 || !Button(w[1], a)) return fail("press needs left, right or both");
-      add(ScriptEvent::Press, a);
-    } else if (cmd == "release") {
-      if (w.size() != 1) return fail("release takes nothing");
-      add(ScriptEvent::Release);
-    } else if (cmd == "click") {
-      int btn = 1;
-      if ((w.size() != 3 && w.size() != 4) || !Number(w[1], a) || !Number(w[2], b) ||
-          (w.size() == 4 && !Button(w[3], btn)))
-        return fail("click needs X Y [BUTTON]");
-      add(ScriptEvent::Move, a, b);
-      t += kStepUs;
-      add(ScriptEvent::Press, btn);
-      t += kStepUs;
-      add(ScriptEvent::Release);
-      t += kStepUs;
-    } else if (cmd == "drag") {
-      int btn = 1, steps = 10;
-      bool ok = w.size() >= 5 && w.size() <= 7 && Number(w[1], a) && Number(w[2], b) && Number(w[3], c) &&
-                Number(w[4], d);
-      if (ok && w.size() >= 6) {
-        if (!Button(w[5], btn)) {
-          ok = w.size() == 6 && Number(w[5], steps);
-        } else if (w.size() == 7) {
-          ok = Number(w[6], steps);
-        }
-      }
-      if (!ok || steps < 1) return fail("drag needs X1 Y1 X2 Y2 [BUTTON] [STEPS]");
-      if (steps > kMaxDragSteps) return fail("drag takes at most " + std::to_string(kMaxDragSteps) + " steps");
-      add(ScriptEvent::Move, a, b);
-      t += kStepUs;
-      add(ScriptEvent::Press, btn);
-      t += kStepUs;  // the button is down where the drag starts before the pointer moves
-      // Step s of the way, in 64 bits: the way between two far points does not fit an int.
-      const auto along = [steps](int from, int to, int s) {
-        return static_cast<int>(from + (int64_t{to} - from) * s / steps);
+    const std::vector<std::string_view> w = Words(line);
+    if (!w.empty() && w[0][0] != '#') {
+      auto fail = [&](const std::string& why) {
+        error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + std::string(line);
+        return false;
       };
-      for (int s = 1; s <= steps; ++s) {
-        add(ScriptEvent::Move, along(a, c, s), along(b, d, s));
-        t += kStepUs;
-      }
-      add(ScriptEvent::Release);
-      t += kStepUs;
-    } else if (cmd == "key") {
-      uint8_t ascii = 0, scan = 0;
-      if (w.size() == 3 && (w[1] == "code" || w[1] == "scan")) {
-        if (!Number(w[2], a) || a < (w[1] == "code" ? 1 : 0) || a > 255)
-          return fail("key code takes 1 ... 255, key scan 0 ... 255");
-        if (w[1] == "code") ascii = static_cast<uint8_t>(a);
-        else scan = static_cast<uint8_t>(a);
-      } else if (w.size() != 2 || !ParseKeyName(w[1], ascii, scan)) {
-        return fail("unknown key");
-      }
-      add(ScriptEvent::Key, ascii, scan);
-      t += kStepUs;
-    } else if (cmd == "type") {
-      size_t at = line.find("type") + 4;
-      std::string_view rest = at < line.size() ? line.substr(at + 1) : std::string_view{};
-      for (char ch : rest) {
-        add(ScriptEvent::Key, static_cast<unsigned char>(ch), 0);
-        t += kStepUs;
-      }
-    } else if (cmd == "snap" || cmd == "snapcursor") {
-      if (w.size() != 2) return fail(std::string(cmd) + " needs a file");
-      add(cmd == "snap" ? ScriptEvent::Snap : ScriptEvent::SnapCursor, 0, 0, std::string(w[1]));
-    } else if (cmd == "close") {
-      if (w.size() != 1) return fail("close takes nothing");
-      add(ScriptEvent::Close);
-    } else if (cmd == "end") {
-      break;
-    } else {
-      return fail("unknown command");
+      const Command* c = nullptr;
+      for (const Command& k : kCommands)
+        if (k.Name == w[0]) c = &k;
+      if (!c) return fail("unknown command");
+      const size_t after = static_cast<size_t>(w[0].data() - line.data()) + w[0].size();
+      Args a;
+      std::string why;
+      if (!ReadArgs(*c, w, line.substr(after), a, why)) return fail(why.empty() ? c->Usage : why);
+      if (!c->Add(a, t, why)) return fail(why);
+      if (c->Ends) break;
     }
     if (end == text.size()) break;
   }
-  script.EndUs = t;
+  script.EndUs = t.Now;
   return true;
 }

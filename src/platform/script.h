@@ -24,6 +24,3 @@ struct Script {
 // Reads a script; on a line that cannot be read, returns false with an error
 // text that names the line.
 bool ParseScript(std::string_view text, Script& script, std::string& error);
-
-// Reads one key as the script names it; false for an unknown key.
-bool ParseKeyName(std::string_view name, uint8_t& ascii, uint8_t& scan);

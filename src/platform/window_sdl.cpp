@@ -10,9 +10,11 @@
 #include <deque>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mousedrv.h"
 #include "platform/recorder.h"
 #include "platform/snapshot.h"
@@ -30,8 +32,34 @@ constexpr int64_t kMinPressUs = 30000;
 constexpr int kMinPressPolls = 8;
 constexpr int kMinPollsAfterMove = 3;
 
-const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The keys that are not plain text, by the name of the DOS key each gives
+// (keys.h); letters with Ctrl or the left Alt and Shift+Tab are named in
+// WindowKeyName. Space comes as text.
+struct WindowKey {
+  SDL_Keycode Sym;
+  const char* Name;
+};
+const WindowKey kWindowKeys[] = {
+    {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_ESCAPE, "Esc"},   {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},      {SDLK_UP, "Up"},          {SDLK_DOWN, "Down"},    {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},  {SDLK_HOME, "Home"},      {SDLK_END, "End"},      {SDLK_PAGEUP, "PgUp"},
+    {SDLK_PAGEDOWN, "PgDn"}, {SDLK_INSERT, "Ins"},    {SDLK_DELETE, "Del"},   {SDLK_F1, "F1"},
+    {SDLK_F2, "F2"},        {SDLK_F3, "F3"},          {SDLK_F4, "F4"},        {SDLK_F5, "F5"},
+    {SDLK_F6, "F6"},        {SDLK_F7, "F7"},          {SDLK_F8, "F8"},        {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"}};
+
+// The name of the DOS key a key of the window gives, or "" for none.
+std::string WindowKeyName(const SDL_Keysym& k) {
+  const bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_LALT, shift = k.mod & KMOD_SHIFT;
+  if (k.sym >= SDLK_a && k.sym <= SDLK_z && (ctrl || alt)) {
+    if (ctrl == alt) return "";
+    return std::string(ctrl ? "Ctrl+" : "Alt+") + static_cast<char>('A' + (k.sym - SDLK_a));
+  }
+  if (k.sym == SDLK_TAB && shift) return "Shift+Tab";
+  for (const WindowKey& w : kWindowKeys)
+    if (w.Sym == k.sym) return w.Name;
+  return "";
+}
 
 // What the pointer looks like on the screen: the window is presented again
 // only when this or the picture changed.
@@ -81,8 +109,10 @@ class WindowBackend : public DisplayBackend {
       if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::clamp(std::min(usable.w / width, (usable.h - 48) / height), 1, 8);
     }
+    // Hidden until the renderer is made: making it may put a new window in
+    // the place of the first, which the desktop would show for a moment.
     window_ = SDL_CreateWindow("Quilmara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                               height * scale, SDL_WINDOW_RESIZABLE);
+                               height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
@@ -105,6 +135,7 @@ class WindowBackend : public DisplayBackend {
     SDL_DisplayMode mode;
     refreshUs_ = 1000000 / 60;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshUs_ = 1000000 / mode.refresh_rate;
+    SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_WarpMouseInWindow(window_, MouseDriver.X * scale, MouseDriver.Y * scale);
@@ -216,44 +247,18 @@ class WindowBackend : public DisplayBackend {
 
   // Keys that are not plain text, in the codes of DOS console input.
   void Key(const SDL_Keysym& k) {
-    bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_LALT, shift = k.mod & KMOD_SHIFT;
-    SDL_Keycode s = k.sym;
     // The platform's own keys, which the program never sees.
-    if ((s == SDLK_RETURN || s == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
       ToggleFullScreen();
       return;
     }
-    if (s == SDLK_F12) {
+    if (k.sym == SDLK_F12) {
       SnapshotToStartFolder();
       return;
     }
-    if (s >= SDLK_a && s <= SDLK_z && (ctrl || alt)) {
-      if (ctrl && !alt) PushKey(static_cast<uint8_t>(s - SDLK_a + 1), 0);
-      else if (alt && !ctrl) PushKey(0, kLetterScan[s - SDLK_a]);
-      return;
-    }
-    if (s >= SDLK_F1 && s <= SDLK_F10) {
-      PushKey(0, static_cast<uint8_t>(59 + (s - SDLK_F1)));
-      return;
-    }
-    switch (s) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER: PushKey(13, 28); break;
-      case SDLK_ESCAPE: PushKey(27, 1); break;
-      case SDLK_BACKSPACE: PushKey(8, 14); break;
-      case SDLK_TAB: shift ? PushKey(0, 15) : PushKey(9, 15); break;
-      case SDLK_UP: PushKey(0, 72); break;
-      case SDLK_DOWN: PushKey(0, 80); break;
-      case SDLK_LEFT: PushKey(0, 75); break;
-      case SDLK_RIGHT: PushKey(0, 77); break;
-      case SDLK_HOME: PushKey(0, 71); break;
-      case SDLK_END: PushKey(0, 79); break;
-      case SDLK_PAGEUP: PushKey(0, 73); break;
-      case SDLK_PAGEDOWN: PushKey(0, 81); break;
-      case SDLK_INSERT: PushKey(0, 82); break;
-      case SDLK_DELETE: PushKey(0, 83); break;
-      default: break;
-    }
+    uint8_t ascii, scan;
+    const std::string name = WindowKeyName(k);
+    if (!name.empty() && ParseKeyName(name, ascii, scan)) PushKey(ascii, scan);
   }
 
   void ToggleFullScreen() {
@@ -313,7 +318,7 @@ class WindowBackend : public DisplayBackend {
 
   void RequestClose() {
     if (WindowCloseRequested()) return;
-    HostRequestClose();
+    RequestWindowClose();
     if (!Recording()) return;
     RecordClose(recorder_, Microseconds());
     FlushRecording();
@@ -381,4 +386,4 @@ class WindowBackend : public DisplayBackend {
 
 }  // namespace
 
-DisplayBackend* NewWindowBackend() { return new WindowBackend(); }
+std::unique_ptr<DisplayBackend> NewWindowBackend() { return std::make_unique<WindowBackend>(); }

@@ -1,0 +1,48 @@
+// The display backend behind the graphics library, the mouse driver and the
+// keyboard (a window or the headless screen), the tick that every poll runs,
+// the platform's clock, and the requests the user makes of the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A display backend presents the screen and feeds the mouse driver and the
+// keyboard. Tick runs at every mouse poll and every keyboard test or read.
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  // Called by InitGraph; false when no display can be opened.
+  virtual bool Open(int width, int height) = 0;
+  // Called by CloseGraph and at the end of the process.
+  virtual void Close() = 0;
+  virtual void Tick() = 0;
+  // Microseconds since the start: virtual in a headless run, real in a window.
+  virtual int64_t Microseconds() = 0;
+};
+
+// The backend the platform was started with (named so as not to be taken for
+// X11's Display in a file that sees both). Using the platform before
+// PlatformStart or PlatformStartHeadless is a mistake of the caller: it ends
+// the process at once with a message on standard error.
+DisplayBackend& Backend();
+// Called by the start-up: the backend from now on; the one before is gone.
+void UseBackend(std::unique_ptr<DisplayBackend> backend);
+// Closes the backend's display, if a platform was started: at the end of the process.
+void CloseBackend();
+
+// Advances the platform: input, time, presenting the screen.
+void PlatformTick();
+int64_t PlatformMicroseconds();
+
+// The window's close button: a backend passes the user's request on with
+// RequestWindowClose; it holds until the program clears it.
+void RequestWindowClose();
+bool WindowCloseRequested();
+void ClearWindowCloseRequest();
+
+// The two backends, which the start-up chooses between. The headless one
+// plays a script; nullptr (with the reason) when the script cannot be read.
+std::unique_ptr<DisplayBackend> NewHeadlessBackend(std::string_view script, std::string* error);
+std::unique_ptr<DisplayBackend> NewWindowBackend();

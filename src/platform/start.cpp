@@ -1,0 +1,118 @@
+// The platform's start: the QUILMARA_* environment read into the settings,
+// every service reset, and the backend chosen.
+#include "platform/start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+[[noreturn]] void SettingError(const std::string& text) {
+  std::fprintf(stderr, "quilmara: %s\n", text.c_str());
+  std::exit(2);
+}
+
+// Resets every piece of platform state, as at the start of a process.
+void FreshState() {
+  Graph = GraphState{};
+  MouseDriver = MouseDriverState{};
+  Keyboard = KeyboardState{};
+  Dos = DosState{};
+  DosCloseAllHandles();
+  HeapReset();
+  ClearWindowCloseRequest();
+}
+
+// The settings of a process started in the current directory, with drive C: there.
+void FreshSettings(bool headless) {
+  Host = HostSettings{};
+  Host.Headless = headless;
+  Host.StartDirectory = CurrentHostDirectory();
+  Host.Drives[2] = Host.StartDirectory;
+}
+
+// Reads the QUILMARA_* environment into Host; a value that cannot be read ends the process.
+void ReadEnvironment() {
+  std::string display = Env("QUILMARA_DISPLAY");
+  if (display.empty() || display == "window") Host.Headless = false;
+  else if (display == "headless") Host.Headless = true;
+  else SettingError("QUILMARA_DISPLAY must be window or headless, not " + display);
+
+  std::string adapter = Env("QUILMARA_ADAPTER");
+  if (adapter.empty() || adapter == "vga") Host.AdapterDriver = VGA;
+  else if (adapter == "ega") Host.AdapterDriver = EGA;
+  else if (adapter == "herc") Host.AdapterDriver = HercMono;
+  else if (adapter == "cga") Host.AdapterDriver = CGA;
+  else SettingError("QUILMARA_ADAPTER must be vga, ega, herc or cga, not " + adapter);
+
+  std::string mouse = Env("QUILMARA_MOUSE");
+  if (mouse.empty() || mouse == "yes") Host.MouseInstalled = true;
+  else if (mouse == "no") Host.MouseInstalled = false;
+  else SettingError("QUILMARA_MOUSE must be yes or no, not " + mouse);
+
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    std::string v = Env((std::string("QUILMARA_DRIVE_") + letter).c_str());
+    if (!v.empty()) Host.Drives[letter - 'A'] = HostPath(v);
+  }
+  Host.SnapAtExit = HostPath(Env("QUILMARA_SNAP_AT_EXIT"));
+  Host.RecordPath = HostPath(Env("QUILMARA_RECORD"));
+  std::string scale = Env("QUILMARA_SCALE");
+  if (!scale.empty()) {
+    int s = std::atoi(scale.c_str());
+    if (s < 1 || s > 8 || std::to_string(s) != scale) SettingError("QUILMARA_SCALE must be 1 ... 8, not " + scale);
+    Host.Scale = s;
+  }
+  Host.ScriptPath = Env("QUILMARA_SCRIPT");
+}
+
+}  // namespace
+
+void PlatformStart(int argc, char** argv) {
+  FreshState();
+  FreshSettings(false);
+  for (int i = 1; i < argc; ++i) Host.Arguments.push_back(argv[i]);
+  ReadEnvironment();
+  if (!Host.Headless) {
+    UseBackend(NewWindowBackend());
+    return;
+  }
+  std::string text;
+  if (!Host.ScriptPath.empty()) {
+    std::ifstream in(HostPath(Host.ScriptPath), std::ios::binary);
+    if (!in) SettingError("cannot read the input script " + Host.ScriptPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+  }
+  std::string error;
+  std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(text, &error);
+  if (!b) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(2);
+  }
+  UseBackend(std::move(b));
+}
+
+bool PlatformStartHeadless(std::string_view script, std::string* error) {
+  FreshState();
+  FreshSettings(true);
+  std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(script, error);
+  if (!b) return false;
+  UseBackend(std::move(b));
+  return true;
+}

@@ -1,0 +1,69 @@
+// The front door's own steps: `make install` without a build, and the last
+// step of `make run` with its folders given in any form.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support.h"
+
+namespace {
+
+// The checkout this file is compiled from.
+const std::string kSourceDir = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+
+// Runs a shell command; its exit code, and what it wrote in Out.
+int Shell(const std::string& command, std::string& out) {
+  out.clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Install, WithoutABuildSaysToBuildFirstAndInstallsNothing) {
+  TempDir empty, prefix;
+  std::string out;
+  EXPECT_NE(Shell("make --no-print-directory -C '" + kSourceDir + "' install BUILD='" +
+                      empty.Path + "' PREFIX='" + prefix.Path + "'",
+                  out),
+            0);
+  EXPECT_NE(out.find("run make build first"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::is_empty(prefix.Path)) << out;
+  EXPECT_TRUE(std::filesystem::is_empty(empty.Path)) << "nothing was built there\n" << out;
+}
+
+// The program starts in the picture folder, which is made and given the
+// run-time files, whether the two folders are relative or absolute, nested,
+// or have a blank in their names.
+TEST(Run, StartsTheProgramInThePictureFolderWhereverTheFoldersAre) {
+  TempDir top;
+  WriteFile(top / "script.txt",
+            "wait 20\nclick 262 235\nwait 50\nmove 5 5\nwait 50\nclose\nwait 50\nclick 227 235\nwait 50\nkey x\n");
+  const std::string relativeBuild = std::filesystem::relative(QUILMARA_BUILD_DIR, top.Path).string();
+  struct Case {
+    std::string Build, Pictures, Folder;  // the folders as given, and where the pictures end up
+  };
+  const Case cases[] = {
+      {QUILMARA_BUILD_DIR, top / "abs/nested", top / "abs/nested"},
+      {relativeBuild, "rel/nested/deeper", top / "rel/nested/deeper"},
+      {relativeBuild, "My Pictures", top / "My Pictures"},
+      {QUILMARA_BUILD_DIR, "plain", top / "plain"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    const std::string command = "cd '" + top.Path + "' && env -u DISPLAY QUILMARA_DISPLAY=headless QUILMARA_SCRIPT='" +
+                                (top / "script.txt") + "' '" + kSourceDir + "/scripts/run-in-folder' '" +
+                                c.Build + "' '" + c.Pictures + "'";
+    EXPECT_EQ(Shell(command, out), 0) << c.Build << " " << c.Pictures << "\n" << out;
+    EXPECT_EQ(ReadFile(c.Folder + "/hzk16"), ReadFile(std::string(QUILMARA_BUILD_DIR) + "/hzk16")) << c.Pictures;
+    EXPECT_TRUE(Exists(c.Folder + "/egavga.bgi")) << c.Pictures;
+    EXPECT_TRUE(Exists(c.Folder + "/quilmara.dat")) << c.Pictures << ": the program ran there";
+  }
+}
+
+}  // namespace
