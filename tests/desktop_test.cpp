@@ -175,11 +175,14 @@ TEST(Desktop, TheManualPagesRenderWithoutWarningsAndNameEverySettingAndCommand) 
     EXPECT_EQ(Shell("man --warnings -E UTF-8 -l " + Quoted(prefix / page) + " >/dev/null", &out), 0) << page;
     EXPECT_EQ(out, "") << page << " renders with warnings";
   }
-  // Every setting the README names is in quilmara(6), and the other way round.
+  // Every setting the README names is in quilmara(6), and the other way round
+  // (the build's own options, -DQUILMARA_..., are no settings of the program).
   const std::regex setting("QUILMARA_[A-Z_]*[A-Z]");
   auto settings = [&](const std::string& text) {
     std::set<std::string> names;
-    for (std::sregex_iterator m(text.begin(), text.end(), setting), end; m != end; ++m) names.insert(m->str());
+    for (std::sregex_iterator m(text.begin(), text.end(), setting), end; m != end; ++m)
+      if (m->position() < 2 || text.compare(static_cast<size_t>(m->position()) - 2, 2, "-D") != 0)
+        names.insert(m->str());
     return names;
   };
   EXPECT_EQ(settings(ReadFile(prefix / "share/man/man6/quilmara.6")), settings(ReadFile((kSourceDir / "README.md").string())));
