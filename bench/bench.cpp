@@ -17,7 +17,7 @@
 
 #include "bench.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/gsg.h"
 #include "input/mouse.h"
 #include "platform/graph.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/gsg.h"
 #include "fuzz.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "ui/boxes.h"
 #include "ui_support.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "program_support.h"
 
 namespace {

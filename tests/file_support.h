@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "platform/graph.h"
 #include "screen/hztext.h"
 #include "support.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/mainloop.h"
-#include "app/texts.h"
+#include "common/texts.h"
 #include "file_support.h"
 #include "files/filemenu.h"
 #include "platform/dos.h"

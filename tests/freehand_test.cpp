@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "platform/mousedrv.h"

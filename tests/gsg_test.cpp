@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/gsg.h"
 #include "platform/dos.h"
 #include "platform/graph.h"

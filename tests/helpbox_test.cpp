@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "ui/helpbox.h"
 #include "ui_support.h"
 

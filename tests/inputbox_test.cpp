@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "ui/inputbox.h"
 #include "ui_support.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "platform/graph.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/hztext.h"
 #include "support.h"
+#include "ui/mainwindow.h"
 
 namespace {
 

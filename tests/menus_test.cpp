@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "platform/host.h"
 #include "ui/boxes.h"
 #include "ui/menus.h"

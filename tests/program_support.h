@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/dos.h"
 #include "platform/graph.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/mainloop.h"
-#include "app/texts.h"
+#include "common/texts.h"
 #include "file_support.h"
 #include "platform/dos.h"
 #include "platform/heap.h"

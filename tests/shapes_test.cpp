@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "platform/heap.h"

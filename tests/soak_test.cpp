@@ -17,9 +17,9 @@
 #include <random>
 #include <string>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/host.h"

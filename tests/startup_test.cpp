@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/console.h"
 #include "platform/dos.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 
 namespace {
 

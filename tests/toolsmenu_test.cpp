@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "files/gsg.h"
 #include "platform/host.h"
 #include "program_support.h"
 #include "screen/geometry.h"
+#include "screen/images.h"
 #include "tools/editmenu.h"
 #include "ui/menus.h"
 

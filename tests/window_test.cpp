@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "support.h"
 
 namespace {

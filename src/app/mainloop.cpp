@@ -2,7 +2,7 @@
 // swatch, background disc, title box and the eight menu-bar buttons.
 #include "app/mainloop.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/filemenu.h"
 #include "input/mouse.h"
 #include "platform/graph.h"

@@ -2,12 +2,11 @@
 // shut-down.
 #include "app/startup.h"
 
-#include "app/globals.h"
 #include "app/mainloop.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "files/gsg.h"
-#include "files/path.h"
 #include "input/mouse.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -16,6 +15,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/boxes.h"
+#include "ui/mainwindow.h"
 #include "ui/panels.h"
 
 namespace {

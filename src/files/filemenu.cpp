@@ -1,11 +1,10 @@
 // The File menu's commands: open, new, path, save, save as, delete and exit.
 #include "files/filemenu.h"
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "files/gsg.h"
-#include "files/path.h"
 #include "input/mouse.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -13,6 +12,7 @@
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "files/path.h"
+#include "common/globals.h"
+#include "common/path.h"
 #include "input/mouse.h"
 #include "platform/dos.h"
 #include "platform/graph.h"

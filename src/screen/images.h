@@ -4,19 +4,7 @@
 
 #include <cstdint>
 
-// One captured rectangle: the graphics library's image and its byte size.
-struct SavedImage {
-  void* Image = nullptr;
-  uint16_t Size = 0;
-};
-
-// A rectangle captured as three vertical strips; strip i starts
-// StripWidth * i pixels right of the left edge.
-struct TripleImage {
-  void* Strip[3] = {nullptr, nullptr, nullptr};
-  uint16_t StripSize[3] = {0, 0, 0};
-  uint16_t StripWidth = 0;
-};
+#include "common/types.h"
 
 // A heap block for a screen image; a block the heap cannot give ends the
 // program with run-time error 203.

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "files/filemenu.h"
 #include "files/gsg.h"
-#include "files/path.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 
 SavedLineSettingsRec SavedLineSettings;

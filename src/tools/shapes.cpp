@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"

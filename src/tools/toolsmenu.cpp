@@ -2,8 +2,8 @@
 // View menu (file list, pointer coordinates).
 #include "tools/toolsmenu.h"
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "files/filemenu.h"
 #include "input/mouse.h"
 #include "platform/graph.h"

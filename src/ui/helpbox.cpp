@@ -2,7 +2,7 @@
 // an OK button and a details button that opens a small box over it.
 #include "ui/helpbox.h"
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"

@@ -2,8 +2,8 @@
 // OK and Cancel, and the file-name prompt that adds a default extension.
 #include "ui/inputbox.h"
 
-#include "app/texts.h"
-#include "files/path.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"

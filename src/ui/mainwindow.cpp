@@ -1,8 +1,8 @@
 // Drawing the main window and its name field.
-#include "app/mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/hztext.h"

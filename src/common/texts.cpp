@@ -1,6 +1,6 @@
 // The program's texts. This file is compiled with GB2312 as its execution
 // character set, so every literal below becomes its GB2312 bytes.
-#include "app/texts.h"
+#include "common/texts.h"
 
 namespace Text {
 

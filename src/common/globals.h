@@ -4,17 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/images.h"
-
-struct Rect16 {
-  int16_t X1 = 0;
-  int16_t Y1 = 0;
-  int16_t X2 = 0;
-  int16_t Y2 = 0;
-};
-
-// Strings hold at most 255 bytes, as the program's byte strings do.
-inline constexpr size_t MaxString = 255;
+#include "common/types.h"
 
 struct AppGlobals {
   std::string PictureName;      // the current picture's file name; Text::Untitled when untitled
@@ -37,6 +27,3 @@ struct AppGlobals {
 };
 
 extern AppGlobals App;
-
-// A byte string cut to the 255 bytes a string variable holds.
-std::string Str255(std::string s);
