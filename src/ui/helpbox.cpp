@@ -10,7 +10,7 @@
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/panels.h"
-#include "ui/popupcheck.h"
+#include "ui/popupwatch.h"
 
 void HelpBox() {
   PopupOpenedWholeScreen();

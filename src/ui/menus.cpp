@@ -10,7 +10,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
-#include "ui/popupcheck.h"
+#include "ui/popupwatch.h"
 
 MenuSpec MenuA;
 MenuSpec MenuB;
