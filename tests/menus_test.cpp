@@ -21,7 +21,7 @@ constexpr int BandTop(int k) { return T + 10 + 35 * (k - 1); }
 
 class MenuTest : public PopUpTest {
  protected:
-  void SetUpTestMenu(MenuSpec& m) { SetUpMenu(m, L, T, W, Text::ToolsItems, N); }
+  void SetUpTestMenu(PopupList& m) { SetUpMenu(m, L, T, W, Text::ToolsItems, N); }
 };
 
 struct MenuCase {
@@ -68,7 +68,7 @@ TEST_F(MenuTest, ChoosingLoopAnswersTheItemChosenOrZero) {
   };
   for (const MenuCase& c : cases) {
     Start(std::string("move ") + c.Start + "\nwait 20\n" + c.Script);
-    MenuSpec m;
+    PopupList m;
     SetUpTestMenu(m);
     EXPECT_EQ(ListMenu(m), c.Result) << c.Label;
     EXPECT_EQ(m.Left, L + 3) << c.Label;
@@ -99,7 +99,7 @@ TEST_F(MenuTest, LeftButtonAndEnterWaitForTheRelease) {
   };
   for (const Case& c : cases) {
     Start(c.Script);
-    MenuSpec m;
+    PopupList m;
     SetUpTestMenu(m);
     const uint16_t r = ListMenu(m);
     const int64_t at = PlatformMicroseconds();
@@ -118,7 +118,7 @@ TEST_F(MenuTest, LeftButtonAndEnterWaitForTheRelease) {
 
 TEST_F(MenuTest, BoxItemsAndHighlightStandAtThePitch) {
   Start("move 400 400\nwait 20\nmove 150 192\nwait 30\nsnap track.png\nkey Enter\n");
-  MenuSpec m;
+  PopupList m;
   SetUpTestMenu(m);
   ASSERT_EQ(ListMenu(m), 3u);
   const Snapshot shown = ScreenNow();  // the menu stays drawn with item 3 highlighted
@@ -169,7 +169,7 @@ TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
       "move 150 227\nwait 20\nsnap four.png\n"
       "move 150 210\nwait 20\nsnap gap.png\n"
       "key Up\nsnap up.png\nkey Enter\n");
-  MenuSpec m;
+  PopupList m;
   SetUpTestMenu(m);
   EXPECT_EQ(ListMenu(m), 4u);
   CloseMenu(m);
@@ -187,7 +187,7 @@ TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
 
 TEST_F(MenuTest, EmptyListChoosesNothingAndDrawsNothing) {
   Start("move 150 157\nwait 20\nclick 150 157\n");
-  MenuSpec m;
+  PopupList m;
   SetUpMenu(m, L, T, W, Text::ToolsItems, 0);
   EXPECT_EQ(ListMenu(m), 0u);
   EXPECT_EQ(m.Left, L);
@@ -200,7 +200,7 @@ TEST_F(MenuTest, EmptyListChoosesNothingAndDrawsNothing) {
 
 TEST_F(MenuTest, MoreThanFifteenItemsShowFifteen) {
   Start("move 600 20\nkey Up\nkey Enter\n");
-  MenuSpec m;
+  PopupList m;
   const char* const names[16] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"};
   SetUpMenu(m, 220, 0, 165, names, 16);
   EXPECT_EQ(ListMenu(m), 15u);

@@ -12,10 +12,10 @@
 #include "ui/panels.h"
 #include "ui/popupwatch.h"
 
-MenuSpec MenuA;
-MenuSpec MenuB;
-MenuSpec MenuC;
-MenuSpec MenuD;
+PopupList MenuA;
+PopupList MenuB;
+PopupList MenuC;
+PopupList MenuD;
 
 namespace {
 
@@ -58,7 +58,7 @@ void MoveHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t oldIt
 
 }  // namespace
 
-void SetUpMenu(MenuSpec& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count) {
+void SetUpMenu(PopupList& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count) {
   menu.Left = left;
   menu.Top = top;
   menu.Width = width;
@@ -66,7 +66,7 @@ void SetUpMenu(MenuSpec& menu, int16_t left, int16_t top, int16_t width, const c
   for (uint16_t i = 0; i < count && i < kMaxItems; ++i) menu.Items[i] = std::string(items[i]).substr(0, 20);
 }
 
-uint16_t ListMenu(MenuSpec& menu) {
+uint16_t ListMenu(PopupList& menu) {
   // A list with no items is not drawn and chooses nothing.
   if (menu.Count == 0) return 0;
   const MenuGeometry g{menu.Left, menu.Top, menu.Width, std::min(menu.Count, kMaxItems)};
@@ -150,7 +150,7 @@ uint16_t ListMenu(MenuSpec& menu) {
   return current;
 }
 
-void CloseMenu(MenuSpec& menu) {
+void CloseMenu(PopupList& menu) {
   HideMouse();
   if (menu.BackImage) PutImage(S(menu.Left - 3), menu.Top, menu.BackImage, NormalPut);
   ShowMouse();
