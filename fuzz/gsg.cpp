@@ -61,7 +61,7 @@ void CheckScreen(const std::vector<uint8_t>& want, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& drive = FuzzDrive();
   if (size < 4) return -1;
-  App.CanvasRect = Rect16{21, 86, static_cast<int16_t>(GetMaxX() - 22), static_cast<int16_t>(GetMaxY() - 82)};
+  App.CanvasRect = Rect16{21, 86, GetMaxX() - 22, GetMaxY() - 82};
   const Rect16& c = App.CanvasRect;
   const uint16_t u = static_cast<uint16_t>(data[0] << 8 | data[1]), v = static_cast<uint16_t>(data[2] << 8 | data[3]);
   int16_t x, y;

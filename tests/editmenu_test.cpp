@@ -341,8 +341,7 @@ TEST_F(EditMenuTest, BlockMoveCarriesTheOutlineWithARing) {
       SetWriteMode(XORPut);
       SetColor(4);
       SetLineStyle(DottedLn, 0, NormWidth);
-      Rectangle(static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y), static_cast<int16_t>(c.X + 100),
-                static_cast<int16_t>(c.Y + 50));
+      Rectangle(c.X, c.Y, c.X + 100, c.Y + 50);
       SetWriteMode(CopyPut);
       const Snapshot cancelled = Snap("cancelled.png");
       EXPECT_EQ(Mismatches(cancelled, Graph.Pixels, std::string(c.Label) + ", cancelled"), 0);

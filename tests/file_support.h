@@ -99,7 +99,7 @@ inline void StartProgram(const TempDir& dir, const std::string& script, const st
 inline void PaintCanvas(int seed = 0) {
   for (int y = CY1 + 1; y < CY2; ++y)
     for (int x = CX1 + 1; x < CX2; ++x)
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>((x * 7 + y * 3 + seed) % 16));
+      PutPixel(x, y, static_cast<uint16_t>((x * 7 + y * 3 + seed) % 16));
 }
 
 // ------------------------------------------------------------ scripts
@@ -145,7 +145,7 @@ inline bool ShowsInk(const Snapshot& s, int x1, int y1, int x2, int y2, int c, c
   const std::vector<uint8_t> keep = Graph.Pixels;
   const uint16_t colour = GetColor();
   SetFillStyle(SolidFill, c == 7 ? 1 : 7);
-  Bar(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+  Bar(x1, y1, x2, y2);
   SetColor(static_cast<uint16_t>(c));
   draw();
   int wrong = 0, ink = 0;
@@ -163,7 +163,7 @@ inline bool ShowsInk(const Snapshot& s, int x1, int y1, int x2, int y2, int c, c
 inline bool ShowsTexts(const Snapshot& s, int x1, int y1, int x2, int y2, int c, const std::vector<TextAt>& texts) {
   return ShowsInk(s, x1, y1, x2, y2, c, [&] {
     for (const TextAt& t : texts)
-      DrawHzText(static_cast<int16_t>(t.X), static_cast<int16_t>(t.Y), t.Text, static_cast<uint16_t>(c));
+      DrawHzText(t.X, t.Y, t.Text, static_cast<uint16_t>(c));
   });
 }
 

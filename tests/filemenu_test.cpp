@@ -208,7 +208,7 @@ TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
     App.CanvasRect = Rect16{0, 2, 639, 479};
     App.PictureName = c.Name;
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), Pattern(x, y, 2) % 16);
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, 2) % 16);
     const std::string picture = ScreenAsGsg(1, 3, 639, 429);
     const std::vector<uint8_t> before = Graph.Pixels;
     FileMenu();
@@ -446,7 +446,7 @@ TEST(FileOpen, FullScreenModeLoadsAPictureTooLargeForTheWindowAtOneThree) {
   App.FullScreenMode = true;
   App.CanvasRect = Rect16{0, 2, 639, 479};
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), Pattern(x, y, 7));
+    for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, 7));
   std::vector<uint8_t> expect = Graph.Pixels;
   for (int y = 3; y <= 478; ++y)
     for (int x = 1; x <= 638; ++x) expect[y * 640 + x] = 0;

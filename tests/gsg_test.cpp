@@ -21,7 +21,7 @@ std::string Header(uint16_t w, uint16_t h, uint8_t transparent) {
 // Paints a pattern of all 16 values into the rectangle.
 void Paint(int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), (x * 7 + y * 3) % 16);
+    for (int x = x1; x <= x2; ++x) PutPixel(x, y, (x * 7 + y * 3) % 16);
 }
 
 std::string Expected(int x1, int y1, int x2, int y2) {
@@ -63,8 +63,8 @@ TEST_F(Gsg, WriterLaysOutHeaderAndPixels) {
   for (const Case& c : cases) {
     Paint(0, 0, 639, 479);
     SetBkColor(c.Bk);
-    ASSERT_TRUE(SaveGsg(static_cast<int16_t>(c.X1), static_cast<int16_t>(c.Y1), static_cast<int16_t>(c.X2),
-                        static_cast<int16_t>(c.Y2), "PIC.GSG"));
+    ASSERT_TRUE(SaveGsg(c.X1, c.Y1, c.X2,
+                        c.Y2, "PIC.GSG"));
     std::string bytes = ReadFile(dir / "PIC.GSG");
     EXPECT_EQ(bytes, Expected(c.X1, c.Y1, c.X2, c.Y2)) << c.X1 << "," << c.Y1;
     EXPECT_EQ(bytes.size(), 20u + static_cast<size_t>(c.X2 - c.X1 + 1) * (c.Y2 - c.Y1 + 1));
@@ -84,7 +84,7 @@ TEST_F(Gsg, WriterWritesWholeRowsOfAtMost4000Bytes) {
   const Case cases[] = {{300, 20, 2}, {300, 13, 1}, {300, 14, 2}, {640, 20, 4}, {4000, 2, 2}, {1, 480, 1}};
   for (const Case& c : cases) {
     Dos.Faults = DosFaultSwitch{1'000'000'000, 0};
-    ASSERT_TRUE(SaveGsg(0, 0, static_cast<int16_t>(c.Width - 1), static_cast<int16_t>(c.Height - 1), "P.GSG"));
+    ASSERT_TRUE(SaveGsg(0, 0, c.Width - 1, c.Height - 1, "P.GSG"));
     EXPECT_EQ(Dos.Faults.Count, 1 + 1 + c.Chunks + 1 + 1) << c.Width << "x" << c.Height;
     EXPECT_EQ(ReadFile(dir / "P.GSG").size(), 20u + static_cast<size_t>(c.Width) * c.Height);
   }

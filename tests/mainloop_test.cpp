@@ -90,7 +90,7 @@ class Loop : public ::testing::Test {
   static void PaintCanvas(int seed) {
     for (int y = 87; y <= 396; ++y)
       for (int x = 22; x <= 616; ++x)
-        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), PatternAt(x, y, seed));
+        PutPixel(x, y, PatternAt(x, y, seed));
   }
   // Full-screen mode as the Edit menu leaves it, with a picture on the whole screen.
   void EnterFullScreen(bool keepMenuBar) {
@@ -101,7 +101,7 @@ class Loop : public ::testing::Test {
     App.FullScreenMode = true;
     App.CanvasRect = Rect16{0, 2, GetMaxX(), GetMaxY()};
     for (int y = 0; y <= GetMaxY(); ++y)
-      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), PatternAt(x, y, 5));
+      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, PatternAt(x, y, 5));
     picture = ScreenPixels();
     if (keepMenuBar) ++blocks;
   }

@@ -35,10 +35,10 @@ TextMasks DrawTextMasks(const char* adapter) {
   Font = FontModuleState{};
   OpenFont("hzk16");
   const int maxX = GetMaxX();
-  for (int k = 0; k < 8; ++k) DrawHzText(static_cast<int16_t>(40 + 70 * k), 25, Text::MenuCaptions[k], 1);
+  for (int k = 0; k < 8; ++k) DrawHzText(40 + 70 * k, 25, Text::MenuCaptions[k], 1);
   DrawHzText(20, 65, Text::NameLabel, 1);
   DrawHzText(120, 65, Text::Untitled, 2);
-  DrawHzText(static_cast<int16_t>(maxX - 205), 65, Text::Title, 3);
+  DrawHzText(maxX - 205, 65, Text::Title, 3);
   CloseFont();
   TextMasks m;
   m.Marks = ScreenPixels();

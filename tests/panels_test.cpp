@@ -79,7 +79,7 @@ TEST_F(Panels, PanelHasBevelOutlineAndOptionalRaisedFrame) {
   };
   for (const Case& c : cases) {
     PaperScreen();
-    DrawPanel(100, 100, 80, 40, static_cast<int16_t>(c.Margin), c.Sunken, c.Framed);
+    DrawPanel(100, 100, 80, 40, c.Margin, c.Sunken, c.Framed);
     EXPECT_EQ(ScreenDifference(70, 70, 210, 170,
                               [&](int x, int y) {
                                 return PanelAt(x, y, 100, 100, 80, 40, c.Margin, c.Sunken, c.Framed, kPaper);
@@ -106,7 +106,7 @@ TEST_F(Panels, PanelRowPutsEqualPanelsGapPixelsApart) {
   };
   for (const Case& c : {Case{0, false, 8}, Case{1, true, 3}, Case{7, false, 2}}) {
     PaperScreen();
-    DrawPanelRow(c.Vertical, 30, 17, 50, 27, 20, static_cast<int16_t>(c.Count), c.Sunken);
+    DrawPanelRow(c.Vertical, 30, 17, 50, 27, 20, c.Count, c.Sunken);
     EXPECT_EQ(ScreenDifference(0, 0, GetMaxX(), 250,
                               [&](int x, int y) {
                                 for (int i = 0; i < c.Count; ++i) {
@@ -194,7 +194,7 @@ class Press : public ::testing::Test {
     DrawBevelBox(X1, Y1, X2, Y2, 9, false);
     for (int y = Y1 + 3; y <= Y2 - 3; ++y)
       for (int x = X1 + 3; x <= X2 - 3; ++x)
-        if ((x + y) % 3 == 0) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), (x * y) % 16);
+        if ((x + y) % 3 == 0) PutPixel(x, y, (x * y) % 16);
     SetFillStyle(SolidFill, 12);  // the flash shows this fill
     ResetMouse();
     ShowMouse();

@@ -13,7 +13,7 @@ namespace {
 std::vector<uint8_t> Screen() {
   const int w = GetMaxX() + 1, h = GetMaxY() + 1;
   std::vector<uint8_t> s(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) GetPixelRow(0, static_cast<int16_t>(y), &s[static_cast<size_t>(y) * w], w);
+  for (int y = 0; y < h; ++y) GetPixelRow(0, y, &s[static_cast<size_t>(y) * w], w);
   return s;
 }
 

@@ -169,7 +169,7 @@ inline int Stripe(int x, int y) {
 inline void PaintStripes(int x1 = 22, int y1 = 87, int x2 = 616, int y2 = 396) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(Stripe(x, y)));
+      PutPixel(x, y, static_cast<uint16_t>(Stripe(x, y)));
 }
 
 // Expects the snapshot to show, over the columns X ... Right of the 16 rows
@@ -182,8 +182,8 @@ inline void ExpectTextAt(const Snapshot& s, int x, int y, int right, std::string
   LineSettingsType line;
   GetLineSettings(line);
   SetFillStyle(SolidFill, static_cast<uint16_t>(face));
-  Bar(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(right), static_cast<int16_t>(y + 15));
-  DrawHzText(static_cast<int16_t>(x), static_cast<int16_t>(y), text, static_cast<uint16_t>(colour));
+  Bar(x, y, right, y + 15);
+  DrawHzText(x, y, text, static_cast<uint16_t>(colour));
   int wrong = 0;
   for (int yy = y; yy <= y + 15; ++yy)
     for (int xx = x; xx <= right; ++xx) wrong += s.At(xx, yy) != Px(xx, yy);

@@ -189,7 +189,7 @@ bool ReadSnapshot(const std::string& path, Snapshot& snap) {
   return true;
 }
 
-int Px(int x, int y) { return GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+int Px(int x, int y) { return GetPixel(x, y); }
 
 int CountValue(int x1, int y1, int x2, int y2, int v) {
   int n = 0;

@@ -28,7 +28,7 @@ class PopUpTest : public ::testing::Test {
     ResetMouse();
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
-        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(((x ^ (y * 7)) + x / 3) & 15));
+        PutPixel(x, y, static_cast<uint16_t>(((x ^ (y * 7)) + x / 3) & 15));
     Before = Graph.Pixels;
     PollMouse();
   }

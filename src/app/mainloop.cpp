@@ -17,10 +17,8 @@
 
 namespace {
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
 bool Inside(int x1, int y1, int x2, int y2) {
-  return PointInRect(MouseState.X, MouseState.Y, S(x1), S(y1), S(x2), S(y2));
+  return PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2);
 }
 
 void RunTool() {
@@ -31,7 +29,7 @@ void RunTool() {
     case 5: RectangleTool(c.X1, c.Y1, c.X2, c.Y2); break;
     case 6: LineTool(c.X1, c.Y1, c.X2, c.Y2); break;
     case 7:
-      BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
+      BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect);
       break;
     default: PenTool(c.X1, c.Y1, c.X2, c.Y2); break;
   }
@@ -57,7 +55,7 @@ void ShowMenuBar() {
 void DrawSwatch(uint16_t colour) {
   if (App.FullScreenMode) return;
   const int maxY = GetMaxY();
-  DrawBevelBox(75, S(maxY - 60), 130, S(maxY - 25), S(colour), false);
+  DrawBevelBox(75, maxY - 60, 130, maxY - 25, colour, false);
 }
 
 // A press on the palette: a left press picks the drawing colour, a right
@@ -78,7 +76,7 @@ void Palette() {
       continue;
     }
     const uint16_t b = MouseState.Buttons;
-    PressButton(1, S(x), S(top), S(x + 40), S(top + 20));
+    PressButton(1, x, top, x + 40, top + 20);
     if (b == 1) {
       SetColor(static_cast<uint16_t>(c));
       HideMouse();
@@ -98,7 +96,7 @@ void Swatch() {
   HideMouse();
   DrawSwatch(c);
   ShowMouse();
-  PressButton(0, 75, S(maxY - 60), 130, S(maxY - 25));
+  PressButton(0, 75, maxY - 60, 130, maxY - 25);
   SetColor(c);
 }
 
@@ -108,7 +106,7 @@ void Disc() {
   const int maxY = GetMaxY();
   uint16_t c = GetColor();
   for (;;) {
-    if (!WithinRadius(MouseState.X, MouseState.Y, 80, S(maxY - 40), 30) || Inside(75, maxY - 60, 130, maxY - 25))
+    if (!WithinRadius(MouseState.X, MouseState.Y, 80, maxY - 40, 30) || Inside(75, maxY - 60, 130, maxY - 25))
       break;
     SetBkColor(c);
     do {
@@ -123,7 +121,7 @@ void ClearCanvas() {
   HideMouse();
   const Rect16& c = App.CanvasRect;
   if (App.FullScreenMode) ClearArea(0, 0, GetMaxX(), GetMaxY());
-  else ClearArea(S(c.X1 + 1), S(c.Y1 + 1), S(c.X2 - 1), S(c.Y2 - 1));
+  else ClearArea(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1);
   ShowMouse();
 }
 
@@ -166,15 +164,15 @@ void Dispatch() {
     Palette();
   } else if (Inside(75, maxY - 60, 130, maxY - 25)) {
     Swatch();
-  } else if (WithinRadius(MouseState.X, MouseState.Y, 80, S(maxY - 40), 30)) {
+  } else if (WithinRadius(MouseState.X, MouseState.Y, 80, maxY - 40, 30)) {
     Disc();
   } else if (Inside(maxX - 210, 62, maxX - 25, 80)) {
-    PressButton(1, S(maxX - 210), 62, S(maxX - 25), 80);
+    PressButton(1, maxX - 210, 62, maxX - 25, 80);
     SetBkColor(0);
   } else {
     for (int k = 0; k < 6; ++k) {
       if (!Inside(30 + 70 * k, 17, 80 + 70 * k, 44)) continue;
-      PressButton(0, S(30 + 70 * k), 17, S(80 + 70 * k), 44);
+      PressButton(0, 30 + 70 * k, 17, 80 + 70 * k, 44);
       MenuCommand(k);
       return;
     }

@@ -144,9 +144,8 @@ void StartUp() {
   if (FileExists(App.PictureName)) {
     DrawNameField();
     const Rect16& c = App.CanvasRect;
-    ClearArea(static_cast<int16_t>(c.X1 + 1), static_cast<int16_t>(c.Y1 + 1), static_cast<int16_t>(c.X2 - 1),
-              static_cast<int16_t>(c.Y2 - 1));
-    LoadGsg(static_cast<int16_t>(c.X1 + 1), static_cast<int16_t>(c.Y1 + 1), App.PictureName);
+    ClearArea(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1);
+    LoadGsg(c.X1 + 1, c.Y1 + 1, App.PictureName);
   } else {
     App.PictureName = Text::Untitled;
     DrawNameField();

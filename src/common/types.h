@@ -14,6 +14,12 @@ struct Rect16 {
   int16_t Y1 = 0;
   int16_t X2 = 0;
   int16_t Y2 = 0;
+
+  constexpr Rect16() = default;
+  // Corners computed in int are narrowed here to the 16 bits they are kept in.
+  constexpr Rect16(int x1, int y1, int x2, int y2)
+      : X1(static_cast<int16_t>(x1)), Y1(static_cast<int16_t>(y1)), X2(static_cast<int16_t>(x2)),
+        Y2(static_cast<int16_t>(y2)) {}
 };
 
 // Strings hold at most 255 bytes, as the program's byte strings do.

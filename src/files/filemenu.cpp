@@ -17,11 +17,9 @@
 
 namespace {
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
 void ClearCanvasInside() {
   const Rect16& c = App.CanvasRect;
-  ClearArea(S(c.X1 + 1), S(c.Y1 + 1), S(c.X2 - 1), S(c.Y2 - 1));
+  ClearArea(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1);
 }
 
 // Asks for a file name starting from Prompt and leaves the name to work on
@@ -38,10 +36,10 @@ bool StorePicture(const std::string& name) {
   const Rect16& c = App.CanvasRect;
   bool ok;
   if (App.FullScreenMode) {
-    ok = SaveGsg(S(c.X1 + 1), S(c.Y1 + 1), c.X2, S(c.Y2 - 50), name);
+    ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2 - 50, name);
   } else {
     DrawHzText(250, 65, Text::Saving, 4);
-    ok = SaveGsg(S(c.X1 + 1), S(c.Y1 + 1), c.X2, c.Y2, name);
+    ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2, name);
     SetFillStyle(SolidFill, 7);
     Bar(250, 62, 425, 82);
     if (ok) MessageBox(Text::Notice, Text::FileSaved);
@@ -84,7 +82,7 @@ void Open() {
       App.PictureName = w;
       DrawNameField();
       ClearCanvasInside();
-      DrawGsg(S(App.CanvasRect.X1 + 1), S(App.CanvasRect.Y1 + 1), picture);
+      DrawGsg(App.CanvasRect.X1 + 1, App.CanvasRect.Y1 + 1, picture);
       ShowMouse();
     }
   } else if (!w.empty()) {

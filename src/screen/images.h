@@ -12,17 +12,17 @@ void* GetImageMem(uint32_t size);
 
 // Captures (X1, Y1)-(X2, Y2) into a new buffer; with Erase the rectangle is
 // then blanked to colour 0. The caller owns the buffer and frees it once.
-SavedImage CaptureImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool erase);
+SavedImage CaptureImage(int x1, int y1, int x2, int y2, bool erase);
 // Frees a captured image with its size.
 void FreeImage(SavedImage& image);
 
 // Captures a rectangle as three strips; the screen is not changed.
-TripleImage CaptureTriple(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+TripleImage CaptureTriple(int x1, int y1, int x2, int y2);
 // Puts the strips back with their top-left corner at (X, Y); they stay allocated.
-void PutTriple(int16_t x, int16_t y, const TripleImage& t);
+void PutTriple(int x, int y, const TripleImage& t);
 // Frees the three strips; the pointers keep their old values.
 void FreeTriple(TripleImage& t);
 
 // Sets every pixel of the rectangle to colour 0, in pieces of at most 200
 // columns and a last piece of the rest.
-void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void ClearArea(int x1, int y1, int x2, int y2);

@@ -22,9 +22,7 @@ SavedLineSettingsRec SavedLineSettings;
 
 namespace {
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
-const Rect16 WindowCanvas() { return Rect16{21, 86, S(GetMaxX() - 22), S(GetMaxY() - 82)}; }
+Rect16 WindowCanvas() { return Rect16{21, 86, GetMaxX() - 22, GetMaxY() - 82}; }
 
 void LineType() {
   SetUpMenu(MenuA, 130, 60, 110, Text::LineTypeItems, 5);
@@ -55,18 +53,18 @@ void MoveBlock() {
   // The picture goes through the scratch file before the old place is
   // cleared, so that a file error can never lose the block.
   GsgPicture kept;
-  if (!KeepBlockGsg(S(b.X1 - 1), S(b.Y1 - 1), S(b.X2 + 1), S(b.Y2 + 1), kept)) {
+  if (!KeepBlockGsg(b.X1 - 1, b.Y1 - 1, b.X2 + 1, b.Y2 + 1, kept)) {
     MessageBox(Text::Warning, Text::SaveFailed);  // the block stays where it is
     return;
   }
   MessageBox(Text::Notice, Text::ClickBothButtons);
   WaitPlaceClick();
-  const int16_t x = MouseState.X, y = MouseState.Y;
+  const int x = MouseState.X, y = MouseState.Y;
   HideMouse();
   ClearArea(b.X1, b.Y1, b.X2, b.Y2);
-  DrawBlockGsg(S(x - 1), S(y - 1), kept);
+  DrawBlockGsg(x - 1, y - 1, kept);
   ShowMouse();
-  b = Rect16{x, y, S(x + (b.X2 - b.X1)), S(y + (b.Y2 - b.Y1))};
+  b = Rect16{x, y, x + (b.X2 - b.X1), y + (b.Y2 - b.Y1)};
 }
 
 void ReadBlock() {
@@ -97,7 +95,7 @@ void DeleteBlock() {
 // Writes the inside of the block, the picture without its outline.
 void SaveInside() {
   const Rect16& b = App.BlockRect;
-  if (SaveGsg(S(b.X1 + 1), S(b.Y1 + 1), S(b.X2 - 1), S(b.Y2 - 1), App.WorkFileName))
+  if (SaveGsg(b.X1 + 1, b.Y1 + 1, b.X2 - 1, b.Y2 - 1, App.WorkFileName))
     MessageBox(Text::Notice, Text::BlockSaved);
   else
     MessageBox(Text::Warning, Text::SaveFailed);

@@ -14,12 +14,6 @@
 #include "ui/menus.h"
 #include "ui/panels.h"
 
-namespace {
-
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
-}  // namespace
-
 void ToolsMenu() {
   SetUpMenu(MenuA, 180, 60, 110, Text::ToolsItems, 4);
   SetUpMenu(MenuB, 250, 120, 100, Text::ShapesItems, 4);
@@ -38,13 +32,13 @@ void ToolsMenu() {
     CloseMenu(MenuB);
   } else if (a == 4) {
     s = ListMenu(MenuC);
-    if (s == 1 || s == 2) ChooseColour(static_cast<int16_t>(s));
+    if (s == 1 || s == 2) ChooseColour(s);
     CloseMenu(MenuC);
   }
   CloseMenu(MenuA);
   if (a == 1) App.CurrentTool = 1;
   else if (a == 2) App.CurrentTool = 2;
-  else if (a == 3 && s >= 1) App.CurrentTool = static_cast<int16_t>(s + 2);
+  else if (a == 3 && s >= 1) App.CurrentTool = s + 2;
   if (a == 3 && s == 2) MessageBox(Text::Warning, Text::EllipseNotAvailable);
 }
 
@@ -54,19 +48,19 @@ void ChooseColour(int16_t mode) {
   DrawBevelBox(350, 5, 450, 405, 7, true);
   for (int i = 0; i < 16; ++i) {
     SetFillStyle(SolidFill, static_cast<uint16_t>(i));
-    Bar(350, S(25 * i + 10), 450, S(25 * i + 35));
+    Bar(350, 25 * i + 10, 450, 25 * i + 35);
   }
   ShowMouse();
   WaitClickOrKey();
   for (int i = 0; i < 16; ++i) {
-    if (!PointInRect(MouseState.X, MouseState.Y, 350, S(25 * i + 10), 450, S(25 * i + 35))) continue;
-    PressButton(0, 350, S(25 * i + 10), 450, S(25 * i + 35));
+    if (!PointInRect(MouseState.X, MouseState.Y, 350, 25 * i + 10, 450, 25 * i + 35)) continue;
+    PressButton(0, 350, 25 * i + 10, 450, 25 * i + 35);
     if (mode == 1) {
       SetBkColor(static_cast<uint16_t>(i));
     } else {
       HideMouse();
       SetColor(static_cast<uint16_t>(i));
-      if (!App.FullScreenMode) DrawBevelBox(75, S(GetMaxY() - 60), 130, S(GetMaxY() - 25), S(i), false);
+      if (!App.FullScreenMode) DrawBevelBox(75, GetMaxY() - 60, 130, GetMaxY() - 25, i, false);
       ShowMouse();
     }
   }
@@ -84,9 +78,9 @@ void ShowCoordinates() {
   ShowMouse();
   for (;;) {
     if (AnyButtonDown()) break;
-    const int16_t lx = MouseState.X, ly = MouseState.Y;
+    const int lx = MouseState.X, ly = MouseState.Y;
     for (;;) {
-      const int16_t x = PollMouseX(), y = PollMouseY();
+      const int x = PollMouseX(), y = PollMouseY();
       if (!PointInRect(x, y, 550, 17, 625, 44)) break;
     }
     PollMouse();

@@ -15,23 +15,19 @@
 
 namespace {
 
-struct Button {
-  int16_t X1, Y1, X2, Y2;
-};
+constexpr Rect16 kMessageButton{240, 230, 300, 260};
+constexpr Rect16 kChoiceFirst{200, 220, 255, 250};
+constexpr Rect16 kChoiceSecond{285, 220, 340, 250};
+constexpr Rect16 kChoiceOnly{235, 220, 290, 250};
 
-const Button kMessageButton{240, 230, 300, 260};
-const Button kChoiceFirst{200, 220, 255, 250};
-const Button kChoiceSecond{285, 220, 340, 250};
-const Button kChoiceOnly{235, 220, 290, 250};
+bool PointerOn(const Rect16& b) { return PointInRect(MouseState.X, MouseState.Y, b); }
 
-bool PointerOn(const Button& b) { return PointInRect(MouseState.X, MouseState.Y, b.X1, b.Y1, b.X2, b.Y2); }
+void DrawButton(const Rect16& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
 
-void DrawButton(const Button& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
-
-void PressOn(const Button& b) { PressButton(0, b.X1, b.Y1, b.X2, b.Y2); }
+void PressOn(const Rect16& b) { PressButton(0, b.X1, b.Y1, b.X2, b.Y2); }
 
 // Puts the saved area back at its top-left corner and frees it.
-void Restore(SavedImage& back, int16_t x, int16_t y) {
+void Restore(SavedImage& back, int x, int y) {
   HideMouse();
   if (back.Image) PutImage(x, y, back.Image, NormalPut);
   ShowMouse();

@@ -20,7 +20,7 @@ void HelpBox() {
   DrawBevelBox(160, 210, 210, 235, 7, false);
   DrawBevelBox(160, 245, 210, 270, 7, false);
   DrawHzText(260, 85, Text::HelpTitle, 1);
-  for (int i = 0; i < 5; ++i) DrawHzText(140, static_cast<int16_t>(105 + 20 * i), Text::HelpLines[i], 0);
+  for (int i = 0; i < 5; ++i) DrawHzText(140, 105 + 20 * i, Text::HelpLines[i], 0);
   DrawHzText(320, 215, Text::HelpCredit1, 4);
   DrawHzText(365, 245, Text::HelpCredit2, 0);
   DrawHzText(168, 215, Text::Ok, 0);

@@ -10,28 +10,26 @@
 
 void DrawMainWindow() {
   const uint16_t colour = GetColor();
-  const int16_t maxX = GetMaxX(), maxY = GetMaxY();
-  App.CanvasRect = Rect16{21, 86, static_cast<int16_t>(maxX - 22), static_cast<int16_t>(maxY - 82)};
+  const int maxX = GetMaxX(), maxY = GetMaxY();
+  App.CanvasRect = Rect16{21, 86, maxX - 22, maxY - 82};
   HideMouse();
   // The canvas frame; its wide grey band is the window's background.
-  DrawFramedPanel(20, 85, static_cast<int16_t>(maxX - 20), static_cast<int16_t>(maxY - 80), 80, true);
-  DrawFramedPanel(10, 10, static_cast<int16_t>(maxX - 10), 50, 10, false);
+  DrawFramedPanel(20, 85, maxX - 20, maxY - 80, 80, true);
+  DrawFramedPanel(10, 10, maxX - 10, 50, 10, false);
   DrawPanelRow(0, 30, 17, 50, 27, 20, 8, false);
-  DrawBevelBox(static_cast<int16_t>(maxX - 210), 62, static_cast<int16_t>(maxX - 25), 80, 8, false);
-  for (int k = 0; k < 8; ++k) DrawHzText(static_cast<int16_t>(40 + 70 * k), 25, Text::MenuCaptions[k], 8);
+  DrawBevelBox(maxX - 210, 62, maxX - 25, 80, 8, false);
+  for (int k = 0; k < 8; ++k) DrawHzText(40 + 70 * k, 25, Text::MenuCaptions[k], 8);
   DrawHzText(20, 65, Text::NameLabel, 8);
   DrawNameField();
-  DrawHzText(static_cast<int16_t>(maxX - 205), 65, Text::Title, 15);
+  DrawHzText(maxX - 205, 65, Text::Title, 15);
   for (int i = 0; i < 8; ++i) {
-    const auto x = static_cast<int16_t>(200 + 50 * i);
-    DrawBevelBox(x, static_cast<int16_t>(maxY - 70), static_cast<int16_t>(x + 40), static_cast<int16_t>(maxY - 50),
-                 static_cast<int16_t>(i), true);
-    DrawBevelBox(x, static_cast<int16_t>(maxY - 40), static_cast<int16_t>(x + 40), static_cast<int16_t>(maxY - 20),
-                 static_cast<int16_t>(15 - i), true);
+    const int x = 200 + 50 * i;
+    DrawBevelBox(x, maxY - 70, x + 40, maxY - 50, i, true);
+    DrawBevelBox(x, maxY - 40, x + 40, maxY - 20, 15 - i, true);
   }
   // The background disc: a sunken well, dark at the upper right, light at the lower left.
   SetLineStyle(SolidLn, 0, 2);
-  const auto cy = static_cast<int16_t>(maxY - 40);
+  const int cy = maxY - 40;
   SetColor(8);
   Circle(80, cy, 30);
   SetFillStyle(SolidFill, 0);
@@ -41,8 +39,7 @@ void DrawMainWindow() {
   SetColor(15);
   Arc(80, cy, 155, 330, 30);
   Arc(80, cy, 220, 300, 29);
-  DrawBevelBox(75, static_cast<int16_t>(maxY - 60), 130, static_cast<int16_t>(maxY - 25),
-               static_cast<int16_t>(colour), false);
+  DrawBevelBox(75, maxY - 60, 130, maxY - 25, colour, false);
   SetColor(colour);
   ShowMouse();
 }

@@ -24,8 +24,6 @@ constexpr uint16_t kMaxItems = 15;
 
 constexpr uint16_t kLeft = 1, kRight = 2, kBoth = 3, kEnter = 13, kEsc = 27, kUp = 172, kDown = 180;
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
 // The menu's place as the caller set it, before Left is advanced.
 struct MenuGeometry {
   int L, T, W;
@@ -37,13 +35,13 @@ struct MenuGeometry {
 // onto the item's band.
 void ToggleHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t k) {
   if (k == 0 || !high.Image) return;
-  PutImage(S(g.L + 3), S(g.BandTop(k)), high.Image, XORPut);
+  PutImage(g.L + 3, g.BandTop(k), high.Image, XORPut);
 }
 
 // The item whose hot zone holds the pointer, the last item first; 0 for none.
 uint16_t ItemUnderPointer(const MenuGeometry& g) {
   for (uint16_t k = g.N; k >= 1; --k)
-    if (PointInRect(MouseState.X, MouseState.Y, S(g.L + 3), S(g.BandTop(k)), S(g.L + g.W), S(g.BandTop(k) + 25)))
+    if (PointInRect(MouseState.X, MouseState.Y, g.L + 3, g.BandTop(k), g.L + g.W, g.BandTop(k) + 25))
       return k;
   return 0;
 }
@@ -58,7 +56,7 @@ void MoveHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t oldIt
 
 }  // namespace
 
-void SetUpMenu(PopupList& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count) {
+void SetUpMenu(PopupList& menu, int left, int top, int width, const char* const* items, uint16_t count) {
   menu.Left = left;
   menu.Top = top;
   menu.Width = width;
@@ -74,25 +72,25 @@ uint16_t ListMenu(PopupList& menu) {
 
   PopupOpened(g.L, g.T, g.L + g.W, bottom, &menu);
   HideMouse();
-  SavedImage back = CaptureImage(S(g.L), S(g.T), S(g.L + g.W), S(bottom), true);
+  SavedImage back = CaptureImage(g.L, g.T, g.L + g.W, bottom, true);
   menu.BackImage = back.Image;
   menu.BackSize = back.Size;
 
   // The highlight bar: W - 4 columns by 26 rows, a first column of 0 and
   // yellow everywhere else, cut from a yellow bar drawn on the blanked area.
   SetFillStyle(SolidFill, 14);
-  Bar(S(g.L + 1), S(g.T), S(g.L + g.W - 2), S(g.T + 25));
-  SavedImage high = CaptureImage(S(g.L), S(g.T), S(g.L + g.W - 5), S(g.T + 25), true);
+  Bar(g.L + 1, g.T, g.L + g.W - 2, g.T + 25);
+  SavedImage high = CaptureImage(g.L, g.T, g.L + g.W - 5, g.T + 25, true);
   menu.HighImage = high.Image;
 
-  DrawBevelBox(S(g.L + 1), S(g.T + 1), S(g.L + g.W - 1), S(bottom - 1), 7, false);
-  for (uint16_t k = 1; k <= g.N; ++k) DrawHzText(S(g.L + 10), S(g.T + 15 + kPitch * (k - 1)), menu.Items[k - 1], 8);
+  DrawBevelBox(g.L + 1, g.T + 1, g.L + g.W - 1, bottom - 1, 7, false);
+  for (uint16_t k = 1; k <= g.N; ++k) DrawHzText(g.L + 10, g.T + 15 + kPitch * (k - 1), menu.Items[k - 1], 8);
 
-  menu.Left = S(menu.Left + 3);
+  menu.Left += 3;
   uint16_t current = 1;
   bool done = false;
   // The mouse takes the highlight over only once it has moved from here.
-  int16_t refX = MouseState.X, refY = MouseState.Y;
+  int refX = MouseState.X, refY = MouseState.Y;
   MouseState.Buttons = 0;
   ToggleHighlight(g, high, current);
   ShowMouse();
@@ -152,7 +150,7 @@ uint16_t ListMenu(PopupList& menu) {
 
 void CloseMenu(PopupList& menu) {
   HideMouse();
-  if (menu.BackImage) PutImage(S(menu.Left - 3), menu.Top, menu.BackImage, NormalPut);
+  if (menu.BackImage) PutImage(menu.Left - 3, menu.Top, menu.BackImage, NormalPut);
   ShowMouse();
   SavedImage back{menu.BackImage, menu.BackSize};
   FreeImage(back);

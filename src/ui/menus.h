@@ -8,9 +8,9 @@
 // CloseMenu puts the background back at Left - 3, so every caller sets Left,
 // Top, Width, Count and the items before each ListMenu.
 struct PopupList {
-  int16_t Left = 0;
-  int16_t Top = 0;
-  int16_t Width = 0;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
   uint16_t Count = 0;          // items shown, 1 ... 15
   uint16_t BackSize = 0;       // byte size of the saved background
   void* BackImage = nullptr;   // the screen under the menu, saved by ListMenu
@@ -25,7 +25,7 @@ extern PopupList MenuC;
 extern PopupList MenuD;
 
 // Fills a record's place, size and items (each cut to 20 bytes).
-void SetUpMenu(PopupList& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count);
+void SetUpMenu(PopupList& menu, int left, int top, int width, const char* const* items, uint16_t count);
 
 // Draws the menu, lets the user choose and returns the item chosen, 1 ...
 // Count, or 0 when nothing was chosen. The menu stays drawn until CloseMenu.
