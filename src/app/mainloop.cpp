@@ -13,13 +13,18 @@
 #include "tools/shapes.h"
 #include "tools/toolsmenu.h"
 #include "ui/helpbox.h"
+#include "ui/mainwindow.h"
 #include "ui/panels.h"
 
 namespace {
 
-bool Inside(int x1, int y1, int x2, int y2) {
-  return PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2);
+bool Inside(const Rect16& r) { return PointInRect(MouseState.X, MouseState.Y, r); }
+
+bool OnDisc(const WindowLayout& l) {
+  return WithinRadius(MouseState.X, MouseState.Y, l.DiscCentre.X, l.DiscCentre.Y, l.DiscRadius);
 }
+
+void PressOn(int16_t mode, const Rect16& r) { PressButton(mode, r.X1, r.Y1, r.X2, r.Y2); }
 
 void RunTool() {
   Rect16& c = App.CanvasRect;
@@ -28,105 +33,72 @@ void RunTool() {
     case 3: CircleTool(c.X1, c.Y1, c.X2, c.Y2); break;
     case 5: RectangleTool(c.X1, c.Y1, c.X2, c.Y2); break;
     case 6: LineTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 7:
-      BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect);
-      break;
+    case 7: BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect); break;
     default: PenTool(c.X1, c.Y1, c.X2, c.Y2); break;
   }
 }
 
 // Shows the menu bar kept when full-screen mode began, until the next press.
 void ShowMenuBar() {
+  const Rect16 bar = MainWindowLayout().MenuBarArea;
   WaitButtonRelease();
   HideMouse();
-  SavedImage under = CaptureImage(0, 0, GetMaxX(), 60, false);
-  if (App.MenuBarSaved && App.MenuBarImage.Image) PutImage(0, 0, App.MenuBarImage.Image, NormalPut);
+  SavedImage under = CaptureImage(bar.X1, bar.Y1, bar.X2, bar.Y2, false);
+  if (App.MenuBarSaved && App.MenuBarImage.Image) PutImage(bar.X1, bar.Y1, App.MenuBarImage.Image, NormalPut);
   ShowMouse();
   while (!AnyButtonDown()) {
   }
   HideMouse();
-  if (under.Image) PutImage(0, 0, under.Image, NormalPut);
+  if (under.Image) PutImage(bar.X1, bar.Y1, under.Image, NormalPut);
   ShowMouse();
   FreeImage(under);
 }
 
-// Shows the drawing colour in the swatch. In full-screen mode the swatch is
-// not on the screen, the picture is there, and it is left as it is.
-void DrawSwatch(uint16_t colour) {
-  if (App.FullScreenMode) return;
-  const int maxY = GetMaxY();
-  DrawBevelBox(75, maxY - 60, 130, maxY - 25, colour, false);
-}
-
 // A press on the palette: a left press picks the drawing colour, a right
 // press the background colour.
-void Palette() {
-  const int maxY = GetMaxY();
+void Palette(const WindowLayout& l) {
   WaitClickOrKey();
-  for (int i = 0; i < 8; ++i) {
-    const int x = 200 + 50 * i;
-    int top, c;
-    if (Inside(x, maxY - 70, x + 40, maxY - 50)) {
-      top = maxY - 70;
-      c = i;
-    } else if (Inside(x, maxY - 40, x + 40, maxY - 20)) {
-      top = maxY - 40;
-      c = 15 - i;
-    } else {
-      continue;
-    }
+  for (const auto& column : l.Cells) {
+    const PaletteCell* cell = Inside(column[0].Box) ? &column[0] : Inside(column[1].Box) ? &column[1] : nullptr;
+    if (!cell) continue;
     const uint16_t b = MouseState.Buttons;
-    PressButton(1, x, top, x + 40, top + 20);
+    PressOn(1, cell->Box);
     if (b == 1) {
-      SetColor(static_cast<uint16_t>(c));
+      SetColor(cell->Colour);
       HideMouse();
-      DrawSwatch(static_cast<uint16_t>(c));
+      DrawSwatch(cell->Colour);
       ShowMouse();
     } else if (b == 2) {
-      SetBkColor(static_cast<uint16_t>(c));
+      SetBkColor(cell->Colour);
     }
   }
 }
 
 // A press on the swatch steps the drawing colour.
-void Swatch() {
-  const int maxY = GetMaxY();
+void Swatch(const WindowLayout& l) {
   const uint16_t c = GetColor() >= 15 ? 0 : static_cast<uint16_t>(GetColor() + 1);
   SetColor(c);
   HideMouse();
   DrawSwatch(c);
   ShowMouse();
-  PressButton(0, 75, maxY - 60, 130, maxY - 25);
+  PressOn(0, l.Swatch);
   SetColor(c);
 }
 
 // A press on the disc: the background takes the drawing colour, and each
 // further click on the disc steps it.
-void Disc() {
-  const int maxY = GetMaxY();
+void Disc(const WindowLayout& l) {
   uint16_t c = GetColor();
-  for (;;) {
-    if (!WithinRadius(MouseState.X, MouseState.Y, 80, maxY - 40, 30) || Inside(75, maxY - 60, 130, maxY - 25))
-      break;
+  while (OnDisc(l) && !Inside(l.Swatch)) {
     SetBkColor(c);
-    do {
-      PollMouse();
-    } while (MouseState.Buttons != 0);
+    WaitButtonRelease();
     WaitClickOrKey();
     c = c >= 15 ? 0 : static_cast<uint16_t>(c + 1);
   }
 }
 
-void ClearCanvas() {
-  HideMouse();
-  const Rect16& c = App.CanvasRect;
-  if (App.FullScreenMode) ClearArea(0, 0, GetMaxX(), GetMaxY());
-  else ClearArea(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1);
-  ShowMouse();
-}
-
-void StoreCanvas(TripleImage& slot, bool& full) {
-  PressButton(0, 450, 17, 500, 44);
+void StoreCanvas(const Rect16& button, TripleImage& slot, bool& full) {
+  PressOn(0, button);
   if (full) FreeTriple(slot);
   else full = true;
   HideMouse();
@@ -135,8 +107,8 @@ void StoreCanvas(TripleImage& slot, bool& full) {
   ShowMouse();
 }
 
-void RecallCanvas(const TripleImage& slot, bool full) {
-  PressButton(0, 520, 17, 570, 44);
+void RecallCanvas(const Rect16& button, const TripleImage& slot, bool full) {
+  PressOn(0, button);
   if (!full) return;
   HideMouse();
   PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, slot);
@@ -153,37 +125,46 @@ void MenuCommand(int k) {
       WaitButtonRelease();
       HelpBox();
       break;
-    default: ClearCanvas(); break;
+    default:
+      HideMouse();
+      ClearCanvas();
+      ShowMouse();
+      break;
   }
 }
 
 // A press outside the canvas, on whatever control is under the pointer.
 void Dispatch() {
-  const int maxX = GetMaxX(), maxY = GetMaxY();
-  if (Inside(200, maxY - 70, maxX, maxY - 20)) {
-    Palette();
-  } else if (Inside(75, maxY - 60, 130, maxY - 25)) {
-    Swatch();
-  } else if (WithinRadius(MouseState.X, MouseState.Y, 80, maxY - 40, 30)) {
-    Disc();
-  } else if (Inside(maxX - 210, 62, maxX - 25, 80)) {
-    PressButton(1, maxX - 210, 62, maxX - 25, 80);
+  const WindowLayout l = MainWindowLayout();
+  if (Inside(l.Palette)) {
+    Palette(l);
+  } else if (Inside(l.Swatch)) {
+    Swatch(l);
+  } else if (OnDisc(l)) {
+    Disc(l);
+  } else if (Inside(l.TitleBox)) {
+    PressOn(1, l.TitleBox);
     SetBkColor(0);
   } else {
+    // The first six buttons run their command with any mouse button; the
+    // two stores take the left button for the first store, the right one for
+    // the second.
     for (int k = 0; k < 6; ++k) {
-      if (!Inside(30 + 70 * k, 17, 80 + 70 * k, 44)) continue;
-      PressButton(0, 30 + 70 * k, 17, 80 + 70 * k, 44);
+      if (!Inside(l.MenuButtons[k])) continue;
+      PressOn(0, l.MenuButtons[k]);
       MenuCommand(k);
       return;
     }
     const uint16_t b = MouseState.Buttons;
     if (b != 1 && b != 2) return;
-    if (Inside(450, 17, 500, 44)) {
-      if (b == 1) StoreCanvas(App.StoreSlot1, App.StoreSlot1Full);
-      else StoreCanvas(App.StoreSlot2, App.StoreSlot2Full);
-    } else if (Inside(520, 17, 570, 44)) {
-      if (b == 1) RecallCanvas(App.StoreSlot1, App.StoreSlot1Full);
-      else RecallCanvas(App.StoreSlot2, App.StoreSlot2Full);
+    const Rect16& store = l.MenuButtons[6];
+    const Rect16& recall = l.MenuButtons[7];
+    if (Inside(store)) {
+      if (b == 1) StoreCanvas(store, App.StoreSlot1, App.StoreSlot1Full);
+      else StoreCanvas(store, App.StoreSlot2, App.StoreSlot2Full);
+    } else if (Inside(recall)) {
+      if (b == 1) RecallCanvas(recall, App.StoreSlot1, App.StoreSlot1Full);
+      else RecallCanvas(recall, App.StoreSlot2, App.StoreSlot2Full);
     }
   }
 }
@@ -199,8 +180,7 @@ void MainLoop() {
     }
     PollMouse();
     SetCursorShape(CursorHand);
-    const Rect16& c = App.CanvasRect;
-    if (PointInRect(MouseState.X, MouseState.Y, c.X1, c.Y1, c.X2, c.Y2)) {
+    if (PointInRect(MouseState.X, MouseState.Y, App.CanvasRect)) {
       SetCursorShape(CursorArrow);
       RunTool();
       if (App.CurrentTool == 7) App.CurrentTool = 1;

@@ -143,9 +143,8 @@ void StartUp() {
   HideMouse();
   if (FileExists(App.PictureName)) {
     DrawNameField();
-    const Rect16& c = App.CanvasRect;
-    ClearArea(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1);
-    LoadGsg(c.X1 + 1, c.Y1 + 1, App.PictureName);
+    ClearCanvasInside();
+    LoadGsg(CanvasInside().X1, CanvasInside().Y1, App.PictureName);
   } else {
     App.PictureName = Text::Untitled;
     DrawNameField();

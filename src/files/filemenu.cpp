@@ -17,11 +17,6 @@
 
 namespace {
 
-void ClearCanvasInside() {
-  const Rect16& c = App.CanvasRect;
-  ClearArea(c.X1 + 1, c.Y1 + 1, c.X2 - 1, c.Y2 - 1);
-}
-
 // Asks for a file name starting from Prompt and leaves the name to work on
 // in WorkFileName: a wildcard answer opens the file list.
 void GetFileName(std::string& prompt) {
@@ -38,10 +33,11 @@ bool StorePicture(const std::string& name) {
   if (App.FullScreenMode) {
     ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2 - 50, name);
   } else {
-    DrawHzText(250, 65, Text::Saving, 4);
+    const WindowLayout l = MainWindowLayout();
+    DrawHzText(l.Status.X, l.Status.Y, Text::Saving, 4);
     ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2, name);
     SetFillStyle(SolidFill, 7);
-    Bar(250, 62, 425, 82);
+    Bar(l.StatusField.X1, l.StatusField.Y1, l.StatusField.X2, l.StatusField.Y2);
     if (ok) MessageBox(Text::Notice, Text::FileSaved);
   }
   if (!ok) MessageBox(Text::Warning, Text::SaveFailed);
@@ -82,7 +78,7 @@ void Open() {
       App.PictureName = w;
       DrawNameField();
       ClearCanvasInside();
-      DrawGsg(App.CanvasRect.X1 + 1, App.CanvasRect.Y1 + 1, picture);
+      DrawGsg(CanvasInside().X1, CanvasInside().Y1, picture);
       ShowMouse();
     }
   } else if (!w.empty()) {
@@ -92,8 +88,7 @@ void Open() {
 
 void New() {
   HideMouse();
-  if (App.FullScreenMode) ClearArea(0, 0, GetMaxX(), GetMaxY());
-  else ClearCanvasInside();
+  ClearCanvas();
   ShowMouse();
   App.PictureName = Text::Untitled;
   DrawNameField();

@@ -22,8 +22,6 @@ SavedLineSettingsRec SavedLineSettings;
 
 namespace {
 
-Rect16 WindowCanvas() { return Rect16{21, 86, GetMaxX() - 22, GetMaxY() - 82}; }
-
 void LineType() {
   SetUpMenu(MenuA, 130, 60, 110, Text::LineTypeItems, 5);
   const uint16_t s = ListMenu(MenuA);
@@ -132,13 +130,14 @@ void FreeMenuBarImage() {
 void FullScreen() {
   if (App.FullScreenMode) return;
   HideMouse();
-  App.MenuBarImage = CaptureImage(0, 0, GetMaxX(), 60, false);
+  const WindowLayout l = MainWindowLayout();
+  App.MenuBarImage = CaptureImage(l.MenuBarArea.X1, l.MenuBarArea.Y1, l.MenuBarArea.X2, l.MenuBarArea.Y2, false);
   if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "") == 1 && !SaveAs()) {
     FreeImage(App.MenuBarImage);
     ShowMouse();
     return;
   }
-  App.CanvasRect = Rect16{0, 2, GetMaxX(), GetMaxY()};
+  App.CanvasRect = l.FullScreenCanvas;
   HideMouse();
   ClearDevice();
   App.BlockDefined = false;  // the block marked part of the picture given up
@@ -159,7 +158,7 @@ void Restore() {
       App.PictureName = Text::Untitled;
     }
     FreeMenuBarImage();
-    App.CanvasRect = WindowCanvas();
+    App.CanvasRect = MainWindowLayout().Canvas;
     App.FullScreenMode = false;
     App.BlockDefined = false;  // the block marked part of the picture given up
     DrawMainWindow();
@@ -167,7 +166,7 @@ void Restore() {
   }
   // In the window the picture is carried across the redraw in the second store.
   FreeMenuBarImage();
-  App.CanvasRect = WindowCanvas();
+  App.CanvasRect = MainWindowLayout().Canvas;
   if (App.StoreSlot2Full) FreeTriple(App.StoreSlot2);
   else App.StoreSlot2Full = true;
   const Rect16& c = App.CanvasRect;

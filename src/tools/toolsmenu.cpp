@@ -11,6 +11,7 @@
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/panels.h"
 
@@ -60,7 +61,7 @@ void ChooseColour(int16_t mode) {
     } else {
       HideMouse();
       SetColor(static_cast<uint16_t>(i));
-      if (!App.FullScreenMode) DrawBevelBox(75, GetMaxY() - 60, 130, GetMaxY() - 25, i, false);
+      DrawSwatch(static_cast<uint16_t>(i));
       ShowMouse();
     }
   }
