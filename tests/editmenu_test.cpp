@@ -188,7 +188,7 @@ TEST_F(EditMenuTest, BlockCommandsWithoutABlockWarnWithTheirOwnTexts) {
     else EXPECT_TRUE(SameScreen(Snap("box.png"), start)) << label << ": nothing happens";
     EXPECT_TRUE(SameScreen(Snap("after.png"), start)) << label;
     EXPECT_FALSE(App.BlockDefined) << label;
-    EXPECT_EQ(App.CurrentTool, 1) << label;
+    EXPECT_EQ(App.CurrentTool, Tool::Pen) << label;
     ExpectOnlyLongLivedBlocks(label);
   }
 }
@@ -222,14 +222,14 @@ TEST_F(EditMenuTest, DefineWithABlockAsksFirst) {
   // The drag after 确定 made the new block; the block tool ran once.
   ExpectBlockRect(300, 200, 400, 300, "new block");
   EXPECT_TRUE(App.BlockDefined);
-  EXPECT_EQ(App.CurrentTool, 1);
+  EXPECT_EQ(App.CurrentTool, Tool::Pen);
   ExpectOnlyLongLivedBlocks();
 }
 
 TEST_F(EditMenuTest, DefineWithABlockAndCancelKeepsTheTool) {
   Start(DefineBlock() + Shape(3) + Edit(2) + No() + EndInWindow());
   MainLoop();
-  EXPECT_EQ(App.CurrentTool, 5) << "the rectangle tool stays";
+  EXPECT_EQ(App.CurrentTool, Tool::Rectangle) << "the rectangle tool stays";
   EXPECT_TRUE(App.BlockDefined);
   ExpectBlockRect(100, 100, 200, 150, "old block");
   ExpectOnlyLongLivedBlocks();
@@ -240,13 +240,13 @@ TEST_F(EditMenuTest, DefineChoiceSelectsTheBlockTool) {
   // once; with one, after "确定", the outline is gone first.
   Start(Item(kEditMenu, 2) + Move(400, 400) + Item(kEditMenu, 2) + Yes());
   PaintStripes();
-  App.CurrentTool = 5;
+  App.CurrentTool = Tool::Rectangle;
   EditMenu();
-  EXPECT_EQ(App.CurrentTool, 7);
+  EXPECT_EQ(App.CurrentTool, Tool::Block);
   EXPECT_FALSE(App.BlockDefined) << "the block tool makes the block";
 
   const std::vector<uint8_t> picture = Graph.Pixels;
-  App.CurrentTool = 3;
+  App.CurrentTool = Tool::Circle;
   App.BlockDefined = true;
   App.BlockRect = Rect16{100, 100, 200, 150};
   SetWriteMode(XORPut);
@@ -257,7 +257,7 @@ TEST_F(EditMenuTest, DefineChoiceSelectsTheBlockTool) {
   SetColor(15);
   SetLineStyle(SolidLn, 0, 2);
   EditMenu();
-  EXPECT_EQ(App.CurrentTool, 7);
+  EXPECT_EQ(App.CurrentTool, Tool::Block);
   EXPECT_FALSE(App.BlockDefined);
   EXPECT_TRUE(Graph.Pixels == picture) << "the old outline is taken away";
   LineSettingsType line;

@@ -374,11 +374,11 @@ TEST_F(Loop, InFullScreenModeTheHiddenControlsPickColoursAndKeepThePicture) {
 }
 
 TEST_F(Loop, TheBlockToolRunsOnceAndThePenFollows) {
-  for (int16_t tool : {7, 3}) {
+  for (Tool tool : {Tool::Block, Tool::Circle}) {
     Start("move 300 200\nwait 50\n" + kEnd);
     App.CurrentTool = tool;
     Run();
-    EXPECT_EQ(App.CurrentTool, tool == 7 ? 1 : tool);
+    EXPECT_EQ(App.CurrentTool, tool == Tool::Block ? Tool::Pen : tool);
   }
 }
 

@@ -135,7 +135,7 @@ TEST(StartUpReload, ARememberedPictureThatCannotBeReadLeavesTheCanvasEmpty) {
         n == 5 ? DrawnOver(WithName(empty, "PIC.GSG"), picture, 22, 87) : WithName(empty, "PIC.GSG");
     EXPECT_TRUE(Graph.Pixels == expect) << label;
     // Start-up set the starting values and the main loop runs.
-    EXPECT_EQ(App.CurrentTool, 1) << label;
+    EXPECT_EQ(App.CurrentTool, Tool::Pen) << label;
     EXPECT_EQ(App.WorkFileName, "*.GSG") << label;
     MainLoop();
     EXPECT_EQ(App.PictureName, Text::Untitled) << label;

@@ -6,8 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Tools print as their numbers in test messages.
+enum class Tool : int16_t;
+inline std::ostream& operator<<(std::ostream& os, Tool t) { return os << static_cast<int>(t); }
 
 // A fresh temporary folder, removed with everything in it at the end.
 struct TempDir {

@@ -45,29 +45,31 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
   struct Case {
     const char* Label;
     std::string Choice;
-    int16_t StartTool, StartSize;
-    int16_t Tool, Size;
+    Tool StartTool;
+    int16_t StartSize;
+    Tool Chosen;
+    int16_t Size;
     bool Ellipse;
   };
   const Case cases[] = {
-      {" 画笔", Item(kToolsMenu, 1), 6, 2, 1, 2, false},
-      {" 刷子, 大号", Item(kToolsMenu, 2) + Item(kBrushMenu, 1), 6, 2, 2, 3, false},
-      {" 刷子, 中号", Item(kToolsMenu, 2) + Item(kBrushMenu, 2), 6, 3, 2, 2, false},
-      {" 刷子, 小号", Item(kToolsMenu, 2) + Item(kBrushMenu, 3), 6, 2, 2, 1, false},
-      {" 刷子, size menu cancelled", Item(kToolsMenu, 2) + Click(335, 122, "right"), 6, 3, 2, 3, false},
-      {" 刷子, size menu left by Esc", Item(kToolsMenu, 2) + Key("Esc"), 5, 1, 2, 1, false},
-      {" 多用板, 正圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 1), 6, 2, 3, 2, false},
-      {" 多用板, 椭圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 2), 6, 2, 4, 2, true},
-      {" 多用板, 矩形", Item(kToolsMenu, 3) + Item(kShapesMenu, 3), 6, 2, 5, 2, false},
-      {" 多用板, 直尺", Item(kToolsMenu, 3) + Item(kShapesMenu, 4), 1, 2, 6, 2, false},
-      {" 多用板, shapes menu cancelled", Item(kToolsMenu, 3) + Click(300, 142, "right"), 2, 2, 2, 2, false},
-      {" 颜料 , 背景", Item(kToolsMenu, 4) + Item(kColoursMenu, 1) + Click(100, 300), 6, 2, 6, 2, false},
-      {" 颜料 , 前景", Item(kToolsMenu, 4) + Item(kColoursMenu, 2) + Click(100, 300), 3, 2, 3, 2, false},
+      {" 画笔", Item(kToolsMenu, 1), Tool::Line, 2, Tool::Pen, 2, false},
+      {" 刷子, 大号", Item(kToolsMenu, 2) + Item(kBrushMenu, 1), Tool::Line, 2, Tool::Brush, 3, false},
+      {" 刷子, 中号", Item(kToolsMenu, 2) + Item(kBrushMenu, 2), Tool::Line, 3, Tool::Brush, 2, false},
+      {" 刷子, 小号", Item(kToolsMenu, 2) + Item(kBrushMenu, 3), Tool::Line, 2, Tool::Brush, 1, false},
+      {" 刷子, size menu cancelled", Item(kToolsMenu, 2) + Click(335, 122, "right"), Tool::Line, 3, Tool::Brush, 3, false},
+      {" 刷子, size menu left by Esc", Item(kToolsMenu, 2) + Key("Esc"), Tool::Rectangle, 1, Tool::Brush, 1, false},
+      {" 多用板, 正圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 1), Tool::Line, 2, Tool::Circle, 2, false},
+      {" 多用板, 椭圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 2), Tool::Line, 2, Tool::Ellipse, 2, true},
+      {" 多用板, 矩形", Item(kToolsMenu, 3) + Item(kShapesMenu, 3), Tool::Line, 2, Tool::Rectangle, 2, false},
+      {" 多用板, 直尺", Item(kToolsMenu, 3) + Item(kShapesMenu, 4), Tool::Pen, 2, Tool::Line, 2, false},
+      {" 多用板, shapes menu cancelled", Item(kToolsMenu, 3) + Click(300, 142, "right"), Tool::Brush, 2, Tool::Brush, 2, false},
+      {" 颜料 , 背景", Item(kToolsMenu, 4) + Item(kColoursMenu, 1) + Click(100, 300), Tool::Line, 2, Tool::Line, 2, false},
+      {" 颜料 , 前景", Item(kToolsMenu, 4) + Item(kColoursMenu, 2) + Click(100, 300), Tool::Circle, 2, Tool::Circle, 2, false},
       // A panel would wait for a press that never comes.
-      {" 颜料 , colours menu cancelled", Item(kToolsMenu, 4) + Click(335, 102, "right"), 5, 2, 5, 2, false},
-      {"Tools menu cancelled", Click(235, 82, "right"), 3, 2, 3, 2, false},
-      {"Tools menu left by Esc", Key("Esc"), 6, 1, 6, 1, false},
-      {"a click off the Tools menu", Click(500, 300), 5, 3, 5, 3, false},
+      {" 颜料 , colours menu cancelled", Item(kToolsMenu, 4) + Click(335, 102, "right"), Tool::Rectangle, 2, Tool::Rectangle, 2, false},
+      {"Tools menu cancelled", Click(235, 82, "right"), Tool::Circle, 2, Tool::Circle, 2, false},
+      {"Tools menu left by Esc", Key("Esc"), Tool::Line, 1, Tool::Line, 1, false},
+      {"a click off the Tools menu", Click(500, 300), Tool::Rectangle, 3, Tool::Rectangle, 3, false},
   };
   for (const Case& c : cases) {
     Start(c.Choice + Shot("box.png") + (c.Ellipse ? CloseMessage() : ""));
@@ -77,7 +79,7 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
     const std::vector<uint8_t> before = Graph.Pixels;
     ToolsMenu();
     WaitButtonRelease();  // a right press closes a menu at once
-    EXPECT_EQ(App.CurrentTool, c.Tool) << c.Label;
+    EXPECT_EQ(App.CurrentTool, c.Chosen) << c.Label;
     EXPECT_EQ(App.BrushSize, c.Size) << c.Label;
     if (c.Ellipse) ExpectMessageBox(Snap("box.png"), Text::Warning, Text::EllipseNotAvailable, c.Label);
     EXPECT_TRUE(Graph.Pixels == before) << c.Label << ": the screen is put back";
@@ -153,7 +155,7 @@ TEST_F(ToolsMenuTest, ColourPanelOpensOverBothMenus) {
   EXPECT_EQ(GetColor(), 4);
   EXPECT_EQ(CountValue(77, 421, 128, 452, 4), 52 * 32) << "the swatch shows the new colour";
   EXPECT_EQ(DifferencesOutsideSwatch(before), 0);
-  EXPECT_EQ(App.CurrentTool, 1) << " 颜料 changes no tool";
+  EXPECT_EQ(App.CurrentTool, Tool::Pen) << " 颜料 changes no tool";
   EXPECT_EQ(Heap.BlocksInUse, 0u);
 }
 
@@ -270,7 +272,7 @@ TEST_F(ToolsMenuTest, PressThatEndsTheCoordinatesGoesToTheMainLoop) {
   const Snapshot tools = Snap("tools.png");
   EXPECT_EQ(tools.At(180, 60), 15) << "the press on 工具 opened the Tools menu";
   EXPECT_EQ(tools.At(290, 210), 8);
-  EXPECT_EQ(App.CurrentTool, 2);
+  EXPECT_EQ(App.CurrentTool, Tool::Brush);
   EXPECT_EQ(App.BrushSize, 3);
   ExpectOnlyLongLivedBlocks();
 }

@@ -9,8 +9,7 @@
 #include "screen/geometry.h"
 #include "screen/images.h"
 #include "tools/editmenu.h"
-#include "tools/freehand.h"
-#include "tools/shapes.h"
+#include "tools/toolbox.h"
 #include "tools/toolsmenu.h"
 #include "ui/helpbox.h"
 #include "ui/mainwindow.h"
@@ -25,18 +24,6 @@ bool OnDisc(const WindowLayout& l) {
 }
 
 void PressOn(int16_t mode, const Rect16& r) { PressButton(mode, r.X1, r.Y1, r.X2, r.Y2); }
-
-void RunTool() {
-  Rect16& c = App.CanvasRect;
-  switch (App.CurrentTool) {
-    case 2: BrushTool(App.BrushSize, c.X1, c.Y1, c.X2, c.Y2); break;
-    case 3: CircleTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 5: RectangleTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 6: LineTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 7: BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect); break;
-    default: PenTool(c.X1, c.Y1, c.X2, c.Y2); break;
-  }
-}
 
 // Shows the menu bar kept when full-screen mode began, until the next press.
 void ShowMenuBar() {
@@ -182,8 +169,7 @@ void MainLoop() {
     SetCursorShape(CursorHand);
     if (PointInRect(MouseState.X, MouseState.Y, App.CanvasRect)) {
       SetCursorShape(CursorArrow);
-      RunTool();
-      if (App.CurrentTool == 7) App.CurrentTool = 1;
+      RunCurrentTool();
     } else if (App.FullScreenMode && MouseState.Y == 0) {
       ShowMenuBar();
     }

@@ -153,7 +153,7 @@ void StartUp() {
 
   // Starting values.
   SetColor(15);
-  App.CurrentTool = 1;
+  App.CurrentTool = Tool::Pen;
   App.BlockRect = Rect16{1, 2, 1, 2};
   App.BrushSize = 1;
   App.FullScreenMode = false;

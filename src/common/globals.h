@@ -6,10 +6,14 @@
 
 #include "common/types.h"
 
+// The tools a press in the canvas runs, by their numbers. A number without a
+// tool of its own runs the pen (the ellipse has none).
+enum class Tool : int16_t { Pen = 1, Brush = 2, Circle = 3, Ellipse = 4, Rectangle = 5, Line = 6, Block = 7 };
+
 struct AppGlobals {
   std::string PictureName;      // the current picture's file name; Text::Untitled when untitled
   Rect16 CanvasRect;            // the drawing area
-  int16_t CurrentTool = 0;      // which tool a press in the canvas runs
+  Tool CurrentTool = Tool{0};   // which tool a press in the canvas runs
   int16_t BrushSize = 0;        // 1 small, 2 medium, 3 large
   Rect16 BlockRect;             // the defined block
   bool BlockDefined = false;

@@ -33,10 +33,10 @@ void LineType() {
 
 void DefineBlock() {
   if (!App.BlockDefined) {
-    App.CurrentTool = 7;
+    App.CurrentTool = Tool::Block;
   } else if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::BlockExists, Text::RedefineBlock) == 1) {
     CancelBlock();
-    App.CurrentTool = 7;
+    App.CurrentTool = Tool::Block;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
+#include "tools/toolbox.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
 #include "ui/mainwindow.h"
@@ -37,10 +38,10 @@ void ToolsMenu() {
     CloseMenu(MenuC);
   }
   CloseMenu(MenuA);
-  if (a == 1) App.CurrentTool = 1;
-  else if (a == 2) App.CurrentTool = 2;
-  else if (a == 3 && s >= 1) App.CurrentTool = s + 2;
-  if (a == 3 && s == 2) MessageBox(Text::Warning, Text::EllipseNotAvailable);
+  if (const ToolEntry* t = ToolOfMenu(a, a == 3 ? s : 0)) {
+    App.CurrentTool = t->Number;
+    if (t->Unavailable) MessageBox(Text::Warning, t->Unavailable);
+  }
 }
 
 void ChooseColour(int16_t mode) {
