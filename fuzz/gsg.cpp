@@ -42,10 +42,10 @@ void Expect(std::vector<uint8_t>& screen, const uint8_t* file, size_t size, int 
   }
 }
 
-int16_t ExpectedProbe(const uint8_t* file, size_t size) {
-  if (size < 6 || file[0] != 'Q' || file[1] != 'Z') return 0;
-  if (file[2] * 256 + file[3] > GsgMaxWidth || file[4] * 256 + file[5] > GsgMaxHeight) return 2;
-  return 1;
+GsgProbe ExpectedProbe(const uint8_t* file, size_t size) {
+  if (size < 6 || file[0] != 'Q' || file[1] != 'Z') return GsgProbe::NotGsg;
+  if (file[2] * 256 + file[3] > GsgMaxWidth || file[4] * 256 + file[5] > GsgMaxHeight) return GsgProbe::TooLarge;
+  return GsgProbe::Fits;
 }
 
 void CheckScreen(const std::vector<uint8_t>& want, const char* what) {
@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t fileSize = size - 4;
   WriteFile(drive + "/FUZZ.GSG", std::string(reinterpret_cast<const char*>(file), fileSize));
 
-  const int16_t probe = ProbeGsg("FUZZ.GSG");
-  FUZZ_CHECK(probe == ExpectedProbe(file, fileSize), "ProbeGsg gave %d", probe);
+  const GsgProbe probe = ProbeGsg("FUZZ.GSG");
+  FUZZ_CHECK(probe == ExpectedProbe(file, fileSize), "ProbeGsg gave %d", static_cast<int>(probe));
   CheckNoOpenFiles("ProbeGsg");
 
   const bool isGsg = fileSize >= 20 && file[0] == 'Q' && file[1] == 'Z';

@@ -174,24 +174,24 @@ TEST_F(Gsg, ProbeLooksAtTheHeaderOnly) {
   struct Case {
     const char* Label;
     std::string Bytes;
-    int Result;
+    GsgProbe Result;
   };
   const Case cases[] = {
-      {"fits exactly", Header(597, 312, 0), 1},
-      {"one column too wide", Header(598, 312, 0), 2},
-      {"one row too high", Header(597, 313, 0), 2},
-      {"32768 wide", Header(32768, 1, 0), 2},
-      {"65535 high", Header(1, 65535, 0), 2},
-      {"six bytes are enough", Header(10, 10, 0).substr(0, 6), 1},
-      {"five are not", Header(10, 10, 0).substr(0, 5), 0},
-      {"wrong signature", "QY" + Header(10, 10, 0).substr(2), 0},
-      {"empty", "", 0},
+      {"fits exactly", Header(597, 312, 0), GsgProbe::Fits},
+      {"one column too wide", Header(598, 312, 0), GsgProbe::TooLarge},
+      {"one row too high", Header(597, 313, 0), GsgProbe::TooLarge},
+      {"32768 wide", Header(32768, 1, 0), GsgProbe::TooLarge},
+      {"65535 high", Header(1, 65535, 0), GsgProbe::TooLarge},
+      {"six bytes are enough", Header(10, 10, 0).substr(0, 6), GsgProbe::Fits},
+      {"five are not", Header(10, 10, 0).substr(0, 5), GsgProbe::NotGsg},
+      {"wrong signature", "QY" + Header(10, 10, 0).substr(2), GsgProbe::NotGsg},
+      {"empty", "", GsgProbe::NotGsg},
   };
   for (const Case& c : cases) {
     WriteFile(dir / "P.GSG", c.Bytes);
     EXPECT_EQ(ProbeGsg("P.GSG"), c.Result) << c.Label;
   }
-  EXPECT_EQ(ProbeGsg("MISSING.GSG"), 0);
+  EXPECT_EQ(ProbeGsg("MISSING.GSG"), GsgProbe::NotGsg);
   EXPECT_EQ(DosOpenHandles(), 0);
 }
 

@@ -19,7 +19,7 @@ namespace {
 // The floors, from the top. Folders on one floor do not include each other.
 const std::map<std::string, int> kFloor = {
     {"app", 7}, {"tools", 6}, {"files", 5}, {"ui", 4}, {"screen", 3}, {"input", 3},
-    {"common", 2}, {"platform", 1}, {"format", 1},
+    {"common", 2}, {"platform", 1}, {"format", 0},
 };
 
 struct Include {

@@ -64,14 +64,14 @@ void Open() {
   GetFileName(App.WorkFileName);
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
-    const int16_t p = ProbeGsg(w);
+    const GsgProbe p = ProbeGsg(w);
     // The picture is read before anything changes: a file that cannot be
     // read is answered like one that is not a picture, and the picture on
     // the screen and its name stay.
     GsgPicture picture;
-    if (p == 2 && !App.FullScreenMode) {
+    if (p == GsgProbe::TooLarge && !App.FullScreenMode) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
-    } else if (p == 0 || !ReadGsg(w, picture)) {
+    } else if (p == GsgProbe::NotGsg || !ReadGsg(w, picture)) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
     } else {
       HideMouse();

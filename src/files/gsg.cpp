@@ -50,13 +50,15 @@ bool ReadGsgFrom(int16_t h, GsgPicture& picture) {
   picture.Width = picture.Height = 0;
   picture.Transparent = 0;
   picture.Pixels.clear();  // keeps its room: a picture read again does not ask for new memory
-  uint8_t head[20];
+  uint8_t head[GsgHeaderSize];
   uint16_t got = 0;
-  if (!ReadSome(h, head, 20, got) || got < 20 || head[0] != 'Q' || head[1] != 'Z') return false;
-  const uint16_t w = static_cast<uint16_t>(head[2] * 256 + head[3]);
+  GsgHeader header;
+  if (!ReadSome(h, head, GsgHeaderSize, got) || got < GsgHeaderSize || !DecodeGsgHeader(head, got, header))
+    return false;
+  const uint16_t w = header.Width;
   picture.Width = w;
-  picture.Height = static_cast<uint16_t>(head[4] * 256 + head[5]);
-  picture.Transparent = head[6];
+  picture.Height = header.Height;
+  picture.Transparent = header.Transparent;
   if (w == 0) return true;
   // Whole rows per chunk; a row wider than a chunk is read on its own.
   const uint16_t rowsPerChunk = w <= kChunk ? static_cast<uint16_t>(kChunk / w) : 1;
@@ -106,15 +108,8 @@ bool ReadAndDraw(int x, int y, std::string_view name, bool clip) {
 // Writes the header and the pixels of the rectangle to an open file.
 bool WriteGsgTo(int16_t h, int x1, int y1, int x2, int y2) {
   const auto w = static_cast<uint16_t>(x2 - x1 + 1), ht = static_cast<uint16_t>(y2 - y1 + 1);
-  std::array<uint8_t, 20> head{};
-  head[0] = 'Q';
-  head[1] = 'Z';
-  head[2] = static_cast<uint8_t>(w / 256);
-  head[3] = static_cast<uint8_t>(w % 256);
-  head[4] = static_cast<uint8_t>(ht / 256);
-  head[5] = static_cast<uint8_t>(ht % 256);
-  head[6] = static_cast<uint8_t>(GetBkColor() & 0xFF);
-  bool ok = WriteAll(h, head.data(), 20);
+  const auto head = EncodeGsgHeader(GsgHeader{w, ht, static_cast<uint8_t>(GetBkColor() & 0xFF)});
+  bool ok = WriteAll(h, head.data(), GsgHeaderSize);
   const uint16_t rowsPerChunk = static_cast<uint16_t>(kChunk / w);
   std::array<uint8_t, kChunk> buf{};
   HideMouse();
@@ -169,15 +164,15 @@ bool KeepBlockGsg(int x1, int y1, int x2, int y2, GsgPicture& picture) {
 
 void DrawBlockGsg(int x, int y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, true); }
 
-int16_t ProbeGsg(std::string_view name) {
+GsgProbe ProbeGsg(std::string_view name) {
   int16_t h = -1;
-  if (DosOpen(name, DosReadOnly, h) != DosOk) return 0;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) return GsgProbe::NotGsg;
   uint8_t head[10];
   uint16_t got = 0;
   bool read = DosRead(h, head, 10, got) == DosOk;
   DosClose(h);
-  if (!read || got < 6 || head[0] != 'Q' || head[1] != 'Z') return 0;
-  if (head[2] * 256 + head[3] > GsgMaxWidth) return 2;
-  if (head[4] * 256 + head[5] > GsgMaxHeight) return 2;
-  return 1;
+  GsgHeader header;
+  if (!read || !DecodeGsgHeader(head, got, header)) return GsgProbe::NotGsg;
+  if (header.Width > GsgMaxWidth || header.Height > GsgMaxHeight) return GsgProbe::TooLarge;
+  return GsgProbe::Fits;
 }

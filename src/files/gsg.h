@@ -1,31 +1,17 @@
-// GSG pictures: a 20-byte header ('Q', 'Z', big-endian width and height, the
-// transparent colour, 13 zero bytes) and one byte per pixel, rows top to
-// bottom. The writer reads the pixels from the screen, the readers draw them.
+// GSG pictures on the screen and in DOS files: the writer reads the pixels
+// from the screen, the readers draw them. The format itself is format/gsg.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-// The largest picture the drawing area of the window takes.
-inline constexpr uint16_t GsgMaxWidth = 597;
-inline constexpr uint16_t GsgMaxHeight = 312;
+#include "format/gsg.h"
 
 // Writes the screen rectangle (X1, Y1)-(X2, Y2), corners included, to the
 // file Name. The picture goes to a temporary file beside it first, which
 // replaces Name only once it is complete: a save that fails (false) leaves
 // the old file as it was and no temporary file behind.
 bool SaveGsg(int x1, int y1, int x2, int y2, std::string_view name);
-
-// A GSG picture read from its file: the size its header gives, its
-// transparent colour and the pixel bytes the file holds, fewer than
-// Width x Height when the file ends early.
-struct GsgPicture {
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Transparent = 0;
-  std::vector<uint8_t> Pixels;
-};
 
 // Reads the picture in the file Name, in chunks of whole rows, without
 // touching the screen. False when the file cannot be opened or read or is not
@@ -57,6 +43,11 @@ bool KeepBlockGsg(int x1, int y1, int x2, int y2, GsgPicture& picture);
 // right and bottom edges, its transparent pixels skipped.
 void DrawBlockGsg(int x, int y, const GsgPicture& picture);
 
-// Looks at the header only: 0 not a GSG file (or unreadable, or shorter than
-// 6 bytes), 1 a picture that fits the drawing area, 2 one too large for it.
-int16_t ProbeGsg(std::string_view name);
+// What the header of a file says, by the numbers these answers always had.
+enum class GsgProbe : int16_t {
+  NotGsg = 0,    // not a GSG file, or unreadable, or shorter than 6 bytes
+  Fits = 1,      // a picture that fits the drawing area
+  TooLarge = 2,  // one too large for it
+};
+// Looks at the header only.
+GsgProbe ProbeGsg(std::string_view name);
