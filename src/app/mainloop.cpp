@@ -36,9 +36,8 @@ void ShowMenuBar() {
   while (!AnyButtonDown()) {
   }
   HideMouse();
-  if (under.Image) PutImage(bar.X1, bar.Y1, under.Image, NormalPut);
+  RestoreImage(under, bar.X1, bar.Y1);
   ShowMouse();
-  FreeImage(under);
 }
 
 // A press on the palette: a left press picks the drawing colour, a right

@@ -44,6 +44,12 @@ bool StorePicture(const std::string& name) {
   return ok;
 }
 
+// The second line of a question about a file: the name and extension of
+// Path between Start and the closing "“ 吗？".
+std::string NameQuestion(const char* start, std::string_view path) {
+  return Str255(std::string(start) + NameAndExt(path) + Text::NameEnd);
+}
+
 // Names the picture and stores it; a failed save keeps the old name.
 bool NameAndStore(const std::string& name) {
   const std::string old = App.PictureName;
@@ -108,7 +114,7 @@ void Delete() {
   GetFileName(App.TypedFileName);
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
-    const std::string line2 = Str255(std::string(Text::DeleteNameStart) + NameAndExt(w) + Text::NameEnd);
+    const std::string line2 = NameQuestion(Text::DeleteNameStart, w);
     if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile, line2) == 1) {
       // Success only when the named file itself was deleted and is gone: the
       // presence test also finds a file of that name in the current directory.
@@ -132,6 +138,11 @@ bool IsWildcard(std::string_view path) {
 std::string NameAndExt(std::string_view path) {
   PathParts p = SplitPath(path);
   return p.Name + p.Ext;
+}
+
+bool AskOverwrite(std::string_view path) {
+  return ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
+                   NameQuestion(Text::OverwriteNameStart, path)) == 1;
 }
 
 bool CanCreate(std::string_view path) {
@@ -187,9 +198,7 @@ bool SaveAs() {
   const std::string w = App.WorkFileName;
   bool stored = false;
   if (FileExists(w) && CanCreate(w)) {
-    const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
-    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1)
-      stored = NameAndStore(w);
+    if (AskOverwrite(w)) stored = NameAndStore(w);
   } else if (!FileExists(w) && !w.empty() && CanCreate(w)) {
     stored = NameAndStore(w);
   } else {

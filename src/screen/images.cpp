@@ -26,6 +26,11 @@ void FreeImage(SavedImage& image) {
   image.Image = nullptr;
 }
 
+void RestoreImage(SavedImage& image, int x, int y) {
+  if (image.Image) PutImage(x, y, image.Image, NormalPut);
+  FreeImage(image);
+}
+
 TripleImage CaptureTriple(int x1, int y1, int x2, int y2) {
   TripleImage t;
   t.StripWidth = static_cast<uint16_t>(static_cast<uint16_t>(x2 - x1) / 3);

@@ -15,6 +15,9 @@ void* GetImageMem(uint32_t size);
 SavedImage CaptureImage(int x1, int y1, int x2, int y2, bool erase);
 // Frees a captured image with its size.
 void FreeImage(SavedImage& image);
+// Puts a captured image back with its top-left corner at (X, Y), as a pop-up
+// gives back the screen it covered, and frees it. The caller hides the pointer.
+void RestoreImage(SavedImage& image, int x, int y);
 
 // Captures a rectangle as three strips; the screen is not changed.
 TripleImage CaptureTriple(int x1, int y1, int x2, int y2);

@@ -109,8 +109,7 @@ void SaveBlock() {
   InputFileName(App.WorkFileName, ".gsg");
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
-    const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
-    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1) SaveInside();
+    if (AskOverwrite(w)) SaveInside();
   } else if (!w.empty()) {
     HideMouse();
     if (CanCreate(w)) SaveInside();

@@ -67,8 +67,7 @@ void ChooseColour(int16_t mode) {
     }
   }
   HideMouse();
-  if (under.Image) PutImage(349, 4, under.Image, NormalPut);
-  FreeImage(under);
+  RestoreImage(under, 349, 4);
   ShowMouse();
 }
 
@@ -92,8 +91,7 @@ void ShowCoordinates() {
     DrawNumber(590, 28, MouseState.Y);
   }
   HideMouse();
-  if (under.Image) PutImage(540, 7, under.Image, NormalPut);
-  FreeImage(under);
+  RestoreImage(under, 540, 7);
   ShowMouse();
 }
 

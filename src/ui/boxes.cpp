@@ -29,9 +29,8 @@ void PressOn(const Rect16& b) { PressButton(0, b.X1, b.Y1, b.X2, b.Y2); }
 // Puts the saved area back at its top-left corner and frees it.
 void Restore(SavedImage& back, int x, int y) {
   HideMouse();
-  if (back.Image) PutImage(x, y, back.Image, NormalPut);
+  RestoreImage(back, x, y);
   ShowMouse();
-  FreeImage(back);
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ void HelpBox() {
   }
 
   HideMouse();
-  if (back.Image) PutImage(120, 70, back.Image, NormalPut);
+  RestoreImage(back, 120, 70);
   ShowMouse();
-  FreeImage(back);
   PopupClosed("the help box");
 }

@@ -114,9 +114,8 @@ void InputBox(std::string_view caption, std::string& text) {
   }
 
   HideMouse();
-  if (back.Image) PutImage(99, 99, back.Image, NormalPut);
+  RestoreImage(back, 99, 99);
   ShowMouse();
-  FreeImage(back);
   SetWriteMode(CopyPut);
   SetLineStyle(line.LineStyle, 0, line.Thickness);
   SetColor(colour);

@@ -72,9 +72,7 @@ uint16_t ListMenu(PopupList& menu) {
 
   PopupOpened(g.L, g.T, g.L + g.W, bottom, &menu);
   HideMouse();
-  SavedImage back = CaptureImage(g.L, g.T, g.L + g.W, bottom, true);
-  menu.BackImage = back.Image;
-  menu.BackSize = back.Size;
+  menu.Back = CaptureImage(g.L, g.T, g.L + g.W, bottom, true);
 
   // The highlight bar: W - 4 columns by 26 rows, a first column of 0 and
   // yellow everywhere else, cut from a yellow bar drawn on the blanked area.
@@ -150,11 +148,8 @@ uint16_t ListMenu(PopupList& menu) {
 
 void CloseMenu(PopupList& menu) {
   HideMouse();
-  if (menu.BackImage) PutImage(menu.Left - 3, menu.Top, menu.BackImage, NormalPut);
+  RestoreImage(menu.Back, menu.Left - 3, menu.Top);
   ShowMouse();
-  SavedImage back{menu.BackImage, menu.BackSize};
-  FreeImage(back);
-  menu.BackImage = nullptr;
-  menu.BackSize = 0;
+  menu.Back = SavedImage{};
   PopupClosed("a menu", &menu);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/types.h"
+
 // One pop-up list. ListMenu advances Left by 3 once the menu is drawn and
 // CloseMenu puts the background back at Left - 3, so every caller sets Left,
 // Top, Width, Count and the items before each ListMenu.
@@ -12,8 +14,7 @@ struct PopupList {
   int Top = 0;
   int Width = 0;
   uint16_t Count = 0;          // items shown, 1 ... 15
-  uint16_t BackSize = 0;       // byte size of the saved background
-  void* BackImage = nullptr;   // the screen under the menu, saved by ListMenu
+  SavedImage Back;             // the screen under the menu, saved by ListMenu
   void* HighImage = nullptr;   // the highlight bar, built and freed by ListMenu
   std::string Items[15];       // item texts, at most 20 bytes each
 };

@@ -110,10 +110,9 @@ void PressButton(int16_t mode, int x1, int y1, int x2, int y2) {
       PollMouse();
     }
     HideMouse();
-    if (a.Image) PutImage(x1 - 2, y1 - 2, a.Image, NormalPut);
+    RestoreImage(a, x1 - 2, y1 - 2);
     ShowMouse();
     FreeImage(b);
-    FreeImage(a);
     return;
   }
   HideMouse();
@@ -125,7 +124,6 @@ void PressButton(int16_t mode, int x1, int y1, int x2, int y2) {
     Bar(x1, y1, x2, y2);
   } while (AnyButtonDown() && PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2));
   HideMouse();
-  if (a.Image) PutImage(x1, y1, a.Image, NormalPut);
+  RestoreImage(a, x1, y1);
   ShowMouse();
-  FreeImage(a);
 }
