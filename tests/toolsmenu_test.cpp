@@ -93,27 +93,27 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
 TEST_F(ToolsMenuTest, ColourPanelTakesOnePressOnACell) {
   struct Case {
     const char* Label;
-    int16_t Mode;
+    ColourTarget Target;
     std::string Press;
     int Background, Colour;  // what they are afterwards; they start at 0 and 3
     bool FullScreen = false;
   };
   const Case cases[] = {
-      {"background from cell 5", 1, Click(400, CellY(5)), 5, 3},
-      {"foreground from cell 9", 2, Click(400, CellY(9)), 0, 9},
-      {"foreground from cell 0", 2, Click(351, 11), 0, 0},
-      {"cell 15 reaches below the box", 2, Click(449, 409), 0, 15},
-      {"a right press picks as well", 2, Click(400, CellY(6), "right"), 0, 6},
-      {"both buttons pick as well", 1, Click(400, CellY(11), "both"), 11, 3},
-      {"the row shared by cells 1 and 2", 1, Click(400, 60), 0, 3},
-      {"the row shared by cells 14 and 15", 2, Click(400, 385), 0, 3},
-      {"the panel's left edge", 1, Click(350, CellY(7)), 0, 3},
-      {"the panel's right edge", 2, Click(450, CellY(7)), 0, 3},
-      {"the box above cell 0", 1, Click(400, 8), 0, 3},
-      {"outside the panel", 2, Click(100, 300), 0, 3},
-      {"a key over cell 12", 1, Move(400, CellY(12)) + Key("a"), 12, 3},
-      {"a key off the cells", 2, Move(300, CellY(12)) + Key("Enter"), 0, 3},
-      {"foreground in full-screen mode", 2, Click(400, CellY(10)), 0, 10, true},
+      {"background from cell 5", ColourTarget::Background, Click(400, CellY(5)), 5, 3},
+      {"foreground from cell 9", ColourTarget::Drawing, Click(400, CellY(9)), 0, 9},
+      {"foreground from cell 0", ColourTarget::Drawing, Click(351, 11), 0, 0},
+      {"cell 15 reaches below the box", ColourTarget::Drawing, Click(449, 409), 0, 15},
+      {"a right press picks as well", ColourTarget::Drawing, Click(400, CellY(6), "right"), 0, 6},
+      {"both buttons pick as well", ColourTarget::Background, Click(400, CellY(11), "both"), 11, 3},
+      {"the row shared by cells 1 and 2", ColourTarget::Background, Click(400, 60), 0, 3},
+      {"the row shared by cells 14 and 15", ColourTarget::Drawing, Click(400, 385), 0, 3},
+      {"the panel's left edge", ColourTarget::Background, Click(350, CellY(7)), 0, 3},
+      {"the panel's right edge", ColourTarget::Drawing, Click(450, CellY(7)), 0, 3},
+      {"the box above cell 0", ColourTarget::Background, Click(400, 8), 0, 3},
+      {"outside the panel", ColourTarget::Drawing, Click(100, 300), 0, 3},
+      {"a key over cell 12", ColourTarget::Background, Move(400, CellY(12)) + Key("a"), 12, 3},
+      {"a key off the cells", ColourTarget::Drawing, Move(300, CellY(12)) + Key("Enter"), 0, 3},
+      {"foreground in full-screen mode", ColourTarget::Drawing, Click(400, CellY(10)), 0, 10, true},
   };
   for (const Case& c : cases) {
     Start(Move(300, 440) + Shot("open.png") + c.Press);
@@ -121,7 +121,7 @@ TEST_F(ToolsMenuTest, ColourPanelTakesOnePressOnACell) {
     App.FullScreenMode = c.FullScreen;
     SetColor(3);
     const std::vector<uint8_t> before = Graph.Pixels;
-    ChooseColour(c.Mode);
+    ChooseColour(c.Target);
     EXPECT_EQ(GetBkColor(), c.Background) << c.Label;
     EXPECT_EQ(GetColor(), c.Colour) << c.Label;
     // Sixteen cells in a sunken box while the panel waits.
@@ -132,7 +132,7 @@ TEST_F(ToolsMenuTest, ColourPanelTakesOnePressOnACell) {
     // The panel's area is put back byte for byte; only a new drawing colour
     // in the window redraws the swatch.
     EXPECT_EQ(DifferencesOutsideSwatch(before), 0) << c.Label;
-    const bool swatch = c.Mode == 2 && c.Colour != 3 && !c.FullScreen;
+    const bool swatch = c.Target == ColourTarget::Drawing && c.Colour != 3 && !c.FullScreen;
     if (swatch) {
       EXPECT_EQ(CountValue(77, 421, 128, 452, c.Colour), 52 * 32) << c.Label;
     } else {

@@ -23,7 +23,7 @@ bool OnDisc(const WindowLayout& l) {
   return WithinRadius(MouseState.X, MouseState.Y, l.DiscCentre.X, l.DiscCentre.Y, l.DiscRadius);
 }
 
-void PressOn(int16_t mode, const Rect16& r) { PressButton(mode, r.X1, r.Y1, r.X2, r.Y2); }
+void PressOn(PressStyle style, const Rect16& r) { PressButton(style, r.X1, r.Y1, r.X2, r.Y2); }
 
 // Shows the menu bar kept when full-screen mode began, until the next press.
 void ShowMenuBar() {
@@ -48,7 +48,7 @@ void Palette(const WindowLayout& l) {
     const PaletteCell* cell = Inside(column[0].Box) ? &column[0] : Inside(column[1].Box) ? &column[1] : nullptr;
     if (!cell) continue;
     const uint16_t b = MouseState.Buttons;
-    PressOn(1, cell->Box);
+    PressOn(PressStyle::Flash, cell->Box);
     if (b == 1) {
       SetColor(cell->Colour);
       HideMouse();
@@ -67,7 +67,7 @@ void Swatch(const WindowLayout& l) {
   HideMouse();
   DrawSwatch(c);
   ShowMouse();
-  PressOn(0, l.Swatch);
+  PressOn(PressStyle::Sink, l.Swatch);
   SetColor(c);
 }
 
@@ -84,7 +84,7 @@ void Disc(const WindowLayout& l) {
 }
 
 void StoreCanvas(const Rect16& button, TripleImage& slot, bool& full) {
-  PressOn(0, button);
+  PressOn(PressStyle::Sink, button);
   if (full) FreeTriple(slot);
   else full = true;
   HideMouse();
@@ -94,7 +94,7 @@ void StoreCanvas(const Rect16& button, TripleImage& slot, bool& full) {
 }
 
 void RecallCanvas(const Rect16& button, const TripleImage& slot, bool full) {
-  PressOn(0, button);
+  PressOn(PressStyle::Sink, button);
   if (!full) return;
   HideMouse();
   PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, slot);
@@ -129,7 +129,7 @@ void Dispatch() {
   } else if (OnDisc(l)) {
     Disc(l);
   } else if (Inside(l.TitleBox)) {
-    PressOn(1, l.TitleBox);
+    PressOn(PressStyle::Flash, l.TitleBox);
     SetBkColor(0);
   } else {
     // The first six buttons run their command with any mouse button; the
@@ -137,7 +137,7 @@ void Dispatch() {
     // the second.
     for (int k = 0; k < 6; ++k) {
       if (!Inside(l.MenuButtons[k])) continue;
-      PressOn(0, l.MenuButtons[k]);
+      PressOn(PressStyle::Sink, l.MenuButtons[k]);
       MenuCommand(k);
       return;
     }

@@ -34,7 +34,7 @@ void ToolsMenu() {
     CloseMenu(MenuB);
   } else if (a == 4) {
     s = ListMenu(MenuC);
-    if (s == 1 || s == 2) ChooseColour(s);
+    if (s == 1 || s == 2) ChooseColour(static_cast<ColourTarget>(s));
     CloseMenu(MenuC);
   }
   CloseMenu(MenuA);
@@ -44,7 +44,7 @@ void ToolsMenu() {
   }
 }
 
-void ChooseColour(int16_t mode) {
+void ChooseColour(ColourTarget target) {
   HideMouse();
   SavedImage under = CaptureImage(349, 4, 451, 410, true);
   DrawBevelBox(350, 5, 450, 405, 7, true);
@@ -56,8 +56,8 @@ void ChooseColour(int16_t mode) {
   WaitClickOrKey();
   for (int i = 0; i < 16; ++i) {
     if (!PointInRect(MouseState.X, MouseState.Y, 350, 25 * i + 10, 450, 25 * i + 35)) continue;
-    PressButton(0, 350, 25 * i + 10, 450, 25 * i + 35);
-    if (mode == 1) {
+    PressButton(PressStyle::Sink, 350, 25 * i + 10, 450, 25 * i + 35);
+    if (target == ColourTarget::Background) {
       SetBkColor(static_cast<uint16_t>(i));
     } else {
       HideMouse();

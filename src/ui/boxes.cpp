@@ -24,7 +24,7 @@ bool PointerOn(const Rect16& b) { return PointInRect(MouseState.X, MouseState.Y,
 
 void DrawButton(const Rect16& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
 
-void PressOn(const Rect16& b) { PressButton(0, b.X1, b.Y1, b.X2, b.Y2); }
+void PressOn(const Rect16& b) { PressButton(PressStyle::Sink, b.X1, b.Y1, b.X2, b.Y2); }
 
 // Puts the saved area back at its top-left corner and frees it.
 void Restore(SavedImage& back, int x, int y) {

@@ -34,11 +34,11 @@ void HelpBox() {
     if (KeyPressed()) key = ReadKey();
     else PollMouse();
     if (key == 13 || (LeftButtonDown() && PointInRect(MouseState.X, MouseState.Y, 160, 210, 210, 235))) {
-      PressButton(0, 160, 210, 210, 235);
+      PressButton(PressStyle::Sink, 160, 210, 210, 235);
       break;
     }
     if (LeftButtonDown() && PointInRect(MouseState.X, MouseState.Y, 160, 245, 210, 270)) {
-      PressButton(0, 160, 245, 210, 270);
+      PressButton(PressStyle::Sink, 160, 245, 210, 270);
       ChoiceBox(Text::Details, Text::Ok, "", Text::DetailsLine1, Text::DetailsLine2);
     }
   }

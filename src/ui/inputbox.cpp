@@ -53,7 +53,7 @@ bool TypeKey(uint8_t code, std::string& text) {
 // caret keeps the write mode at XOR, under which the bevel would come out wrong.
 void PressDialogButton(int x1, int y1, int x2, int y2) {
   SetWriteMode(CopyPut);
-  PressButton(0, x1, y1, x2, y2);
+  PressButton(PressStyle::Sink, x1, y1, x2, y2);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void DrawMainWindow() {
   DrawFramedPanel(l.MenuBar.X1, l.MenuBar.Y1, l.MenuBar.X2, l.MenuBar.Y2, l.MenuBarMargin, false);
   // The buttons are one row of panels, as far apart as the first two.
   const Rect16& b = l.MenuButtons[0];
-  DrawPanelRow(0, b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1, l.MenuButtons[1].X1 - b.X2, 8, false);
+  DrawPanelRow(PanelRow::Across, b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1, l.MenuButtons[1].X1 - b.X2, 8, false);
   DrawBevelBox(l.TitleBox.X1, l.TitleBox.Y1, l.TitleBox.X2, l.TitleBox.Y2, 8, false);
   for (int k = 0; k < 8; ++k) DrawHzText(l.Captions[k].X, l.Captions[k].Y, Text::MenuCaptions[k], 8);
   DrawHzText(l.NameLabel.X, l.NameLabel.Y, Text::NameLabel, 8);

@@ -71,9 +71,9 @@ void DrawPanel(int x, int y, int width, int height, int margin, bool sunken, boo
   EndPen(pen);
 }
 
-void DrawPanelRow(int16_t vertical, int x, int y, int width, int height, int gap, int count, bool sunken) {
+void DrawPanelRow(PanelRow direction, int x, int y, int width, int height, int gap, int count, bool sunken) {
   for (int i = 0; i < count; ++i) {
-    if (vertical == 0) DrawPanel(x + i * (width + gap), y, width, height, 0, sunken, false);
+    if (direction == PanelRow::Across) DrawPanel(x + i * (width + gap), y, width, height, 0, sunken, false);
     else DrawPanel(x, y + i * (height + gap), width, height, 0, sunken, false);
   }
 }
@@ -96,8 +96,8 @@ void DrawBevelBox(int x1, int y1, int x2, int y2, uint16_t fillColour, bool sunk
   EndPen(pen);
 }
 
-void PressButton(int16_t mode, int x1, int y1, int x2, int y2) {
-  if (mode == 0) {
+void PressButton(PressStyle style, int x1, int y1, int x2, int y2) {
+  if (style == PressStyle::Sink) {
     HideMouse();
     SavedImage a = CaptureImage(x1 - 2, y1 - 2, x2 + 2, y2 + 2, false);
     SavedImage b = CaptureImage(x1 + 3, y1 + 3, x2 - 3, y2 - 3, false);
