@@ -25,7 +25,7 @@ struct Entry {
   std::vector<std::string> Texts;  // GB2312 bytes
   std::vector<std::string> Shown;  // the UTF-8 texts, for the comments
   std::string Note;
-  std::string Group;               // the heading above the first line of the entry
+  std::string Group;  // the heading above the first line of the entry
 };
 
 std::string table;
@@ -70,6 +70,12 @@ std::string Quoted(const std::string& s, size_t& i) {
   if (i >= s.size()) Fail("a text without its closing double quote");
   ++i;
   return text;
+}
+
+// What follows From in S, blanks at its start left out.
+std::string AfterBlanks(const std::string& s, size_t from) {
+  const size_t start = s.find_first_not_of(" \t", from);
+  return start == std::string::npos ? "" : s.substr(start);
 }
 
 bool IsName(const std::string& s) {
@@ -117,9 +123,7 @@ std::vector<Entry> ReadTable() {
     size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos) continue;
     if (line.compare(i, 2, "##") == 0) {
-      group = line.substr(line.find_first_not_of(" \t", i + 2) == std::string::npos
-                              ? line.size()
-                              : line.find_first_not_of(" \t", i + 2));
+      group = AfterBlanks(line, i + 2);
       continue;
     }
     if (line[i] == '#') continue;
@@ -142,9 +146,7 @@ std::vector<Entry> ReadTable() {
     std::string note;
     if (i != std::string::npos) {
       if (line[i] != '#') Fail("more than one text after " + name);
-      note = line.substr(line.find_first_not_of(" \t", i + 1) == std::string::npos
-                             ? line.size()
-                             : line.find_first_not_of(" \t", i + 1));
+      note = AfterBlanks(line, i + 1);
     }
 
     auto found = byName.find(name);
@@ -204,11 +206,13 @@ int main(int argc, char** argv) {
     if (!e.Note.empty()) h << "  // " << e.Note;
     h << "\n";
     if (!e.List) {
-      c << "const char* const " << e.Name << " = " << Literal(e.Texts[0]) << ";" << Shown(e.Texts[0], e.Shown[0]) << "\n";
+      c << "const char* const " << e.Name << " = " << Literal(e.Texts[0]) << ";" << Shown(e.Texts[0], e.Shown[0])
+        << "\n";
       continue;
     }
     c << "const char* const " << e.Name << size << " = {\n";
-    for (size_t k = 0; k < e.Texts.size(); ++k) c << "    " << Literal(e.Texts[k]) << "," << Shown(e.Texts[k], e.Shown[k]) << "\n";
+    for (size_t k = 0; k < e.Texts.size(); ++k)
+      c << "    " << Literal(e.Texts[k]) << "," << Shown(e.Texts[k], e.Shown[k]) << "\n";
     c << "};\n";
   }
   h << "\n}  // namespace Text\n";

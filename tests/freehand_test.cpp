@@ -17,6 +17,7 @@
 #include "platform/graph.h"
 #include "platform/mousedrv.h"
 #include "screen/geometry.h"
+#include "program_support.h"
 #include "support.h"
 
 namespace {
@@ -95,15 +96,10 @@ std::string Drag(int x1, int y1, int x2, int y2, int steps = 10, const std::stri
   return s + "release\nwait 20\n";
 }
 
-const std::string kQuilmaraDat = "larkspen\r\nNOFILE.GSG\r\n";
-
 // The whole program in this process: start-up, then the main loop with the
 // given tool until the script closes the window.
 void RunProgram(const TempDir& dir, const std::string& script, Tool tool) {
-  WriteFile(dir / "quilmara.dat", kQuilmaraDat);
-  CopyRuntimeFiles(dir.Path);
-  StartHeadless(script, dir.Path);
-  StartUp();
+  StartProgram(dir, script);
   App.CurrentTool = tool;
   MainLoop();
 }

@@ -18,11 +18,11 @@
 #include "platform/keyboard.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
+#include "program_support.h"
 #include "support.h"
 
 namespace {
 
-const std::string kSettings = "larkspen\r\nNOFILE.GSG\r\n";
 // The pointer rests where there is no control, outside the canvas.
 const std::string kPark = "move 630 470\n";
 const std::string kEnd = "move 630 470\nwait 50\nclose\nwait 50\nclick 227 235\nwait 50\n";
@@ -62,11 +62,7 @@ class Loop : public ::testing::Test {
  protected:
   // Starts the program on a headless platform playing Script.
   void Start(const std::string& script) {
-    if (Font.IsOpen) CloseFont();
-    WriteFile(dir / "quilmara.dat", kSettings);
-    StartHeadless(kPark + "wait 50\n" + script, dir.Path, "vga");
-    CopyRuntimeFiles(dir.Path);
-    StartUp();
+    StartProgram(dir, kPark + "wait 50\n" + script);
     window = ScreenPixels();
     startFill = Graph.FillColour;
     blocks = Heap.BlocksInUse;

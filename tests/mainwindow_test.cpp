@@ -17,8 +17,6 @@
 
 namespace {
 
-const std::string kSettings = "larkspen\r\nNOFILE.GSG\r\n";
-
 constexpr int kDisc = -2;  // the disc's rim, looked at on its own (any value passes)
 
 // Where the window's texts ink, drawn on a screen of their own: each text in
@@ -108,7 +106,7 @@ TEST(MainWindow, EveryRegionIsDrawnWhereTheLayoutPutsIt) {
     const std::string label = std::string(c.Adapter) + (c.Args.empty() ? "" : " /s");
     const TextMasks text = DrawTextMasks(c.Adapter);
     RunOptions o;
-    o.Files["quilmara.dat"] = kSettings;
+    o.Files["quilmara.dat"] = kSettingsFile;
     o.Env["QUILMARA_ADAPTER"] = c.Adapter;
     o.Args = c.Args;
     o.Script = "wait 100\nsnap s.png\nmove 5 5\nwait 50\nclose\nwait 100\nclick 227 235\nwait 100\nkey Enter\n";

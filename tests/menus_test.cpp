@@ -15,13 +15,13 @@
 namespace {
 
 // The test menu: L 100, T 100, W 110, four items. Item k's band runs over
-// x 104 ... 208 and y BandTop(k) ... BandTop(k) + 25.
+// x 104 ... 208 and y 110 + 35 (k - 1) ... 135 + 35 (k - 1).
 constexpr int L = 100, T = 100, W = 110, N = 4;
-constexpr int BandTop(int k) { return T + 10 + 35 * (k - 1); }
 
 class MenuTest : public PopUpTest {
  protected:
   void SetUpTestMenu(PopupList& m) { SetUpMenu(m, L, T, W, Text::ToolsItems, N); }
+  static std::vector<std::string> Items() { return {Text::ToolsItems, Text::ToolsItems + N}; }
 };
 
 struct MenuCase {
@@ -125,41 +125,10 @@ TEST_F(MenuTest, BoxItemsAndHighlightStandAtThePitch) {
   CloseMenu(m);
   ExpectClosedCleanly();
 
-  for (const Snapshot& s : {Snap("track.png"), shown}) {
-    // The raised box (L + 1, T + 1)-(L + W - 1, T + 35 N + 9) and its bevel.
-    const int B = T + 35 * N + 10;
-    EXPECT_EQ(s.At(L, T), 15);
-    EXPECT_EQ(s.At(L + 1, T + 1), 15);
-    EXPECT_EQ(s.At(L, B), 8);
-    EXPECT_EQ(s.At(L + W, T), 8);
-    EXPECT_EQ(s.At(L + W, B), 8);
-    EXPECT_EQ(s.At(L + W - 1, B - 1), 8);
-    EXPECT_EQ(s.At(L + 2, T + 2), 7);
-    EXPECT_EQ(s.At(L + W - 2, B - 2), 7);
-
-    // Dark-grey item texts only on their lines T + 15 + 35 (k - 1), 16 rows each.
-    int onLines = 0;
-    for (int k = 1; k <= N; ++k) onLines += CountIn(s, L + 10, T + 15 + 35 * (k - 1), L + W - 2, T + 30 + 35 * (k - 1), 8);
-    EXPECT_EQ(CountIn(s, L + 2, T + 2, L + W - 2, B - 2, 8), onLines);
-
-    // Item 3 is highlighted: its band shows the face as 9 and the text as 6,
-    // exactly over x L + 4 ... L + W - 2 and 26 rows.
-    const int top = BandTop(3);
-    const int band = CountIn(s, L + 4, top, L + W - 2, top + 25, 9);
-    const int text = CountIn(s, L + 4, top, L + W - 2, top + 25, 6);
-    EXPECT_GT(text, 20);
-    EXPECT_EQ(band + text, (W - 5) * 26);
-    EXPECT_EQ(s.At(L + 3, top + 5), 7);
-    EXPECT_EQ(s.At(L + W - 1, top + 5), 8);
-    EXPECT_EQ(s.At(L + 50, top - 1), 7);
-    EXPECT_EQ(s.At(L + 50, top + 26), 7);
-    // The other items are plain.
-    for (int k : {1, 2, 4}) {
-      EXPECT_EQ(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 9), 0) << k;
-      EXPECT_EQ(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 6), 0) << k;
-      EXPECT_GT(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 8), 20) << k;
-    }
-  }
+  // The raised box of four 35-pixel rows with the items, and item 3 under
+  // the highlight, while the pointer tracks and after the choice.
+  for (const Snapshot& s : {Snap("track.png"), shown})
+    EXPECT_EQ(MenuPicture(L, T, W, Items(), 3).Difference(s), "");
 }
 
 TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
@@ -178,11 +147,8 @@ TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
     const char* File;
     int Lit;  // the highlighted item, 0 for none
   };
-  for (const Expect& e : {Expect{"one.png", 1}, Expect{"four.png", 4}, Expect{"gap.png", 0}, Expect{"up.png", 4}}) {
-    const Snapshot s = Snap(e.File);
-    for (int k = 1; k <= N; ++k)
-      EXPECT_EQ(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 9) > 0, k == e.Lit) << e.File << " item " << k;
-  }
+  for (const Expect& e : {Expect{"one.png", 1}, Expect{"four.png", 4}, Expect{"gap.png", 0}, Expect{"up.png", 4}})
+    EXPECT_EQ(MenuPicture(L, T, W, Items(), e.Lit).Difference(Snap(e.File)), "") << e.File;
 }
 
 TEST_F(MenuTest, EmptyListChoosesNothingAndDrawsNothing) {

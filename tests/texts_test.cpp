@@ -77,8 +77,8 @@ TEST(TextsTable, TheGeneratorRefusesATableItCannotConvert) {
     } else {
       EXPECT_EQ(status, 0) << c.Label << ": " << said;
       const std::string header = ReadFile(dir / "texts.h"), source = ReadFile(dir / "texts.cpp");
-      EXPECT_NE(header.find("// Group.\nextern const char* const A[2];\nextern const char* const B;"), std::string::npos)
-          << header;
+      const std::string declared = "// Group.\nextern const char* const A[2];\nextern const char* const B;";
+      EXPECT_NE(header.find(declared), std::string::npos) << header;
       EXPECT_NE(source.find("\"\\xB3\\xCC\\xD0\\xF2\",  // \"程序\"\n    \" x\",\n"), std::string::npos) << source;
       EXPECT_NE(source.find("B = \"\\xA3\\xC7\\xA3\\xD3\\xA3\\xC7\";"), std::string::npos) << source;
     }

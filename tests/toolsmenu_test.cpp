@@ -51,25 +51,27 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
     int16_t Size;
     bool Ellipse;
   };
+  using enum Tool;
   const Case cases[] = {
-      {" 画笔", Item(kToolsMenu, 1), Tool::Line, 2, Tool::Pen, 2, false},
-      {" 刷子, 大号", Item(kToolsMenu, 2) + Item(kBrushMenu, 1), Tool::Line, 2, Tool::Brush, 3, false},
-      {" 刷子, 中号", Item(kToolsMenu, 2) + Item(kBrushMenu, 2), Tool::Line, 3, Tool::Brush, 2, false},
-      {" 刷子, 小号", Item(kToolsMenu, 2) + Item(kBrushMenu, 3), Tool::Line, 2, Tool::Brush, 1, false},
-      {" 刷子, size menu cancelled", Item(kToolsMenu, 2) + Click(335, 122, "right"), Tool::Line, 3, Tool::Brush, 3, false},
-      {" 刷子, size menu left by Esc", Item(kToolsMenu, 2) + Key("Esc"), Tool::Rectangle, 1, Tool::Brush, 1, false},
-      {" 多用板, 正圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 1), Tool::Line, 2, Tool::Circle, 2, false},
-      {" 多用板, 椭圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 2), Tool::Line, 2, Tool::Ellipse, 2, true},
-      {" 多用板, 矩形", Item(kToolsMenu, 3) + Item(kShapesMenu, 3), Tool::Line, 2, Tool::Rectangle, 2, false},
-      {" 多用板, 直尺", Item(kToolsMenu, 3) + Item(kShapesMenu, 4), Tool::Pen, 2, Tool::Line, 2, false},
-      {" 多用板, shapes menu cancelled", Item(kToolsMenu, 3) + Click(300, 142, "right"), Tool::Brush, 2, Tool::Brush, 2, false},
-      {" 颜料 , 背景", Item(kToolsMenu, 4) + Item(kColoursMenu, 1) + Click(100, 300), Tool::Line, 2, Tool::Line, 2, false},
-      {" 颜料 , 前景", Item(kToolsMenu, 4) + Item(kColoursMenu, 2) + Click(100, 300), Tool::Circle, 2, Tool::Circle, 2, false},
+      {" 画笔", Item(kToolsMenu, 1), Line, 2, Pen, 2, false},
+      {" 刷子, 大号", Item(kToolsMenu, 2) + Item(kBrushMenu, 1), Line, 2, Brush, 3, false},
+      {" 刷子, 中号", Item(kToolsMenu, 2) + Item(kBrushMenu, 2), Line, 3, Brush, 2, false},
+      {" 刷子, 小号", Item(kToolsMenu, 2) + Item(kBrushMenu, 3), Line, 2, Brush, 1, false},
+      {" 刷子, size menu cancelled", Item(kToolsMenu, 2) + Click(335, 122, "right"), Line, 3, Brush, 3, false},
+      {" 刷子, size menu left by Esc", Item(kToolsMenu, 2) + Key("Esc"), Rectangle, 1, Brush, 1, false},
+      {" 多用板, 正圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 1), Line, 2, Circle, 2, false},
+      {" 多用板, 椭圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 2), Line, 2, Ellipse, 2, true},
+      {" 多用板, 矩形", Item(kToolsMenu, 3) + Item(kShapesMenu, 3), Line, 2, Rectangle, 2, false},
+      {" 多用板, 直尺", Item(kToolsMenu, 3) + Item(kShapesMenu, 4), Pen, 2, Line, 2, false},
+      {" 多用板, shapes menu cancelled", Item(kToolsMenu, 3) + Click(300, 142, "right"), Brush, 2, Brush, 2, false},
+      {" 颜料 , 背景", Item(kToolsMenu, 4) + Item(kColoursMenu, 1) + Click(100, 300), Line, 2, Line, 2, false},
+      {" 颜料 , 前景", Item(kToolsMenu, 4) + Item(kColoursMenu, 2) + Click(100, 300), Circle, 2, Circle, 2, false},
       // A panel would wait for a press that never comes.
-      {" 颜料 , colours menu cancelled", Item(kToolsMenu, 4) + Click(335, 102, "right"), Tool::Rectangle, 2, Tool::Rectangle, 2, false},
-      {"Tools menu cancelled", Click(235, 82, "right"), Tool::Circle, 2, Tool::Circle, 2, false},
-      {"Tools menu left by Esc", Key("Esc"), Tool::Line, 1, Tool::Line, 1, false},
-      {"a click off the Tools menu", Click(500, 300), Tool::Rectangle, 3, Tool::Rectangle, 3, false},
+      {" 颜料 , colours menu cancelled", Item(kToolsMenu, 4) + Click(335, 102, "right"), Rectangle, 2, Rectangle, 2,
+       false},
+      {"Tools menu cancelled", Click(235, 82, "right"), Circle, 2, Circle, 2, false},
+      {"Tools menu left by Esc", Key("Esc"), Line, 1, Line, 1, false},
+      {"a click off the Tools menu", Click(500, 300), Rectangle, 3, Rectangle, 3, false},
   };
   for (const Case& c : cases) {
     Start(c.Choice + Shot("box.png") + (c.Ellipse ? CloseMessage() : ""));
@@ -178,7 +180,7 @@ TEST_F(ToolsMenuTest, ViewFilesChoosesTheWorkingFileName) {
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> files;
-    if (c.Files) files = {{"A.GSG", MakeGsg(1, 1, 0, [](int, int) { return 1; })}, {"B.GSG", "QZ"}};
+    if (c.Files) files = {{"A.GSG", GsgFile(1, 1, 0, [](int, int) { return 1; })}, {"B.GSG", "QZ"}};
     Start(Item(kViewMenu, 1) + c.Steps + Shot("box.png") + (c.NotFound ? CloseMessage() : ""), files);
     PaintStripes();
     const std::vector<uint8_t> before = Graph.Pixels;
@@ -201,8 +203,8 @@ TEST_F(ToolsMenuTest, PickedFileIsWhereTheBlockReadStarts) {
   // prompt, answered at once with Enter, reads that one.
   Start(Item(kViewMenu, 1) + Key("Enter") + Item(kFileList, 2) + Item(kEditMenu, 5) +
             Key("Enter") + CloseMessage() + Click(300, 200, "both"),
-        {{"A.GSG", MakeGsg(2, 2, 0, [](int, int) { return 9; })},
-         {"B.GSG", MakeGsg(2, 2, 0, [](int, int) { return 10; })}});
+        {{"A.GSG", GsgFile(2, 2, 0, [](int, int) { return 9; })},
+         {"B.GSG", GsgFile(2, 2, 0, [](int, int) { return 10; })}});
   ViewMenu();
   const std::string picked = MenuA.Items[1];
   EXPECT_TRUE(picked == "A.GSG" || picked == "B.GSG") << picked;

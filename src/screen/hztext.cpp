@@ -58,7 +58,8 @@ void DrawHzPairs(int x, int y, std::string_view text, uint16_t colour) {
   for (size_t k = 0; k + 1 < text.size(); k += 2, x += 16) {
     const int b1 = static_cast<uint8_t>(text[k]), b2 = static_cast<uint8_t>(text[k + 1]);
     // Bytes outside 0xA1 ... 0xFE name no glyph of the font; nothing is drawn for them.
-    if (b1 >= 0xA1 && b1 <= 0xFE && b2 >= 0xA1 && b2 <= 0xFE) DrawHzGlyph(x, y, (b1 - 161) * 94 + (b2 - 161) + 1, colour);
+    if (b1 >= 0xA1 && b1 <= 0xFE && b2 >= 0xA1 && b2 <= 0xFE)
+      DrawHzGlyph(x, y, (b1 - 161) * 94 + (b2 - 161) + 1, colour);
   }
 }
 
