@@ -7,23 +7,23 @@
 
 namespace {
 
-void Pen(const Rect16& c) { PenTool(c.X1, c.Y1, c.X2, c.Y2); }
-void Brush(const Rect16& c) { BrushTool(App.BrushSize, c.X1, c.Y1, c.X2, c.Y2); }
-void Circle(const Rect16& c) { CircleTool(c.X1, c.Y1, c.X2, c.Y2); }
-void Rectangle(const Rect16& c) { RectangleTool(c.X1, c.Y1, c.X2, c.Y2); }
-void Line(const Rect16& c) { LineTool(c.X1, c.Y1, c.X2, c.Y2); }
-void Block(const Rect16& c) { BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect); }
+void RunPen(const Rect16& c) { PenTool(c.X1, c.Y1, c.X2, c.Y2); }
+void RunBrush(const Rect16& c) { BrushTool(App.BrushSize, c.X1, c.Y1, c.X2, c.Y2); }
+void RunCircle(const Rect16& c) { CircleTool(c.X1, c.Y1, c.X2, c.Y2); }
+void RunRectangle(const Rect16& c) { RectangleTool(c.X1, c.Y1, c.X2, c.Y2); }
+void RunLine(const Rect16& c) { LineTool(c.X1, c.Y1, c.X2, c.Y2); }
+void RunBlock(const Rect16& c) { BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect); }
 
 }  // namespace
 
 const ToolEntry Tools[7] = {
-    {Tool::Pen, Pen, 1, 0, nullptr, false},                              // "画笔"
-    {Tool::Brush, Brush, 2, 0, nullptr, false},                          // "刷子"
-    {Tool::Circle, Circle, 3, 1, nullptr, false},                        // "多用板", "正圆"
-    {Tool::Ellipse, Pen, 3, 2, Text::EllipseNotAvailable, false},        // "多用板", "椭圆"
-    {Tool::Rectangle, Rectangle, 3, 3, nullptr, false},                  // "多用板", "矩形"
-    {Tool::Line, Line, 3, 4, nullptr, false},                            // "多用板", "直尺"
-    {Tool::Block, Block, 0, 0, nullptr, true},                           // the Edit menu's "定义块"
+    {Tool::Pen, RunPen, 1, 0, nullptr, false},                         // "画笔"
+    {Tool::Brush, RunBrush, 2, 0, nullptr, false},                     // "刷子"
+    {Tool::Circle, RunCircle, 3, 1, nullptr, false},                   // "多用板", "正圆"
+    {Tool::Ellipse, RunPen, 3, 2, Text::EllipseNotAvailable, false},   // "多用板", "椭圆"
+    {Tool::Rectangle, RunRectangle, 3, 3, nullptr, false},             // "多用板", "矩形"
+    {Tool::Line, RunLine, 3, 4, nullptr, false},                       // "多用板", "直尺"
+    {Tool::Block, RunBlock, 0, 0, nullptr, true},                      // the Edit menu's "定义块"
 };
 
 const ToolEntry& ToolEntryOf(Tool number) {
