@@ -23,8 +23,6 @@ bool OnDisc(const WindowLayout& l) {
   return WithinRadius(MouseState.X, MouseState.Y, l.DiscCentre.X, l.DiscCentre.Y, l.DiscRadius);
 }
 
-void PressOn(PressStyle style, const Rect16& r) { PressButton(style, r.X1, r.Y1, r.X2, r.Y2); }
-
 // Shows the menu bar kept when full-screen mode began, until the next press.
 void ShowMenuBar() {
   const Rect16 bar = MainWindowLayout().MenuBarArea;
@@ -48,7 +46,7 @@ void Palette(const WindowLayout& l) {
     const PaletteCell* cell = Inside(column[0].Box) ? &column[0] : Inside(column[1].Box) ? &column[1] : nullptr;
     if (!cell) continue;
     const uint16_t b = MouseState.Buttons;
-    PressOn(PressStyle::Flash, cell->Box);
+    PressButton(PressStyle::Flash, cell->Box);
     if (b == 1) {
       SetColor(cell->Colour);
       HideMouse();
@@ -67,7 +65,7 @@ void Swatch(const WindowLayout& l) {
   HideMouse();
   DrawSwatch(c);
   ShowMouse();
-  PressOn(PressStyle::Sink, l.Swatch);
+  PressButton(PressStyle::Sink, l.Swatch);
   SetColor(c);
 }
 
@@ -84,7 +82,7 @@ void Disc(const WindowLayout& l) {
 }
 
 void StoreCanvas(const Rect16& button, TripleImage& slot, bool& full) {
-  PressOn(PressStyle::Sink, button);
+  PressButton(PressStyle::Sink, button);
   if (full) FreeTriple(slot);
   else full = true;
   HideMouse();
@@ -94,7 +92,7 @@ void StoreCanvas(const Rect16& button, TripleImage& slot, bool& full) {
 }
 
 void RecallCanvas(const Rect16& button, const TripleImage& slot, bool full) {
-  PressOn(PressStyle::Sink, button);
+  PressButton(PressStyle::Sink, button);
   if (!full) return;
   HideMouse();
   PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, slot);
@@ -129,7 +127,7 @@ void Dispatch() {
   } else if (OnDisc(l)) {
     Disc(l);
   } else if (Inside(l.TitleBox)) {
-    PressOn(PressStyle::Flash, l.TitleBox);
+    PressButton(PressStyle::Flash, l.TitleBox);
     SetBkColor(0);
   } else {
     // The first six buttons run their command with any mouse button; the
@@ -137,7 +135,7 @@ void Dispatch() {
     // the second.
     for (int k = 0; k < 6; ++k) {
       if (!Inside(l.MenuButtons[k])) continue;
-      PressOn(PressStyle::Sink, l.MenuButtons[k]);
+      PressButton(PressStyle::Sink, l.MenuButtons[k]);
       MenuCommand(k);
       return;
     }

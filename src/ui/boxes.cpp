@@ -24,8 +24,6 @@ bool PointerOn(const Rect16& b) { return PointInRect(MouseState.X, MouseState.Y,
 
 void DrawButton(const Rect16& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
 
-void PressOn(const Rect16& b) { PressButton(PressStyle::Sink, b.X1, b.Y1, b.X2, b.Y2); }
-
 // Puts the saved area back at its top-left corner and frees it.
 void Restore(SavedImage& back, int x, int y) {
   HideMouse();
@@ -58,7 +56,7 @@ void MessageBox(std::string_view title, std::string_view text) {
     if (MouseState.Buttons > 0 && PointerOn(kMessageButton)) break;
     if (key == 13) break;
   }
-  PressOn(kMessageButton);
+  PressButton(PressStyle::Sink, kMessageButton);
   Restore(back, 150, 150);
   PopupClosed("a message box");
 }
@@ -99,14 +97,14 @@ int16_t ChoiceBox(std::string_view title, std::string_view caption1, std::string
     if (twoButtons) {
       if (PointerOn(kChoiceFirst)) {
         result = 1;
-        PressOn(kChoiceFirst);
+        PressButton(PressStyle::Sink, kChoiceFirst);
       } else if (PointerOn(kChoiceSecond)) {
         result = 2;
-        PressOn(kChoiceSecond);
+        PressButton(PressStyle::Sink, kChoiceSecond);
       }
     } else if (PointerOn(kChoiceOnly)) {
       result = 1;
-      PressOn(kChoiceOnly);
+      PressButton(PressStyle::Sink, kChoiceOnly);
     }
   }
   Restore(back, 150, 130);

@@ -96,6 +96,10 @@ void DrawBevelBox(int x1, int y1, int x2, int y2, uint16_t fillColour, bool sunk
   EndPen(pen);
 }
 
+void PressButton(PressStyle style, const Rect16& button) {
+  PressButton(style, button.X1, button.Y1, button.X2, button.Y2);
+}
+
 void PressButton(PressStyle style, int x1, int y1, int x2, int y2) {
   if (style == PressStyle::Sink) {
     HideMouse();

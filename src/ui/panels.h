@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/types.h"
+
 // A light-grey panel with inner rectangle (X, Y)-(X + Width, Y + Height), a
 // two-pixel bevel (raised or sunken) and a black outline just outside it;
 // Framed adds a raised outer frame Margin pixels out, the band between grey.
@@ -24,3 +26,4 @@ enum class PressStyle : int16_t { Sink = 0, Flash = 1 };
 // The feedback of a press on (X1, Y1)-(X2, Y2) until the button is released
 // or the pointer leaves it. The screen is put back exactly.
 void PressButton(PressStyle style, int x1, int y1, int x2, int y2);
+void PressButton(PressStyle style, const Rect16& button);
