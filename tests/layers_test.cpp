@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,10 +26,21 @@ struct Include {
   std::string To;    // "ui/panels.h"
 };
 
+// The header a line includes by a quoted name, or "".
+std::string QuotedInclude(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+  const size_t open = line.find_first_not_of(" \t", i + 7);
+  if (open == std::string::npos || line[open] != '"') return "";
+  const size_t close = line.find('"', open + 1);
+  return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
+}
+
 std::vector<Include> SourceIncludes() {
   std::vector<Include> all;
   const fs::path src = fs::path(QUILMARA_SOURCE_DIR) / "src";
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file()) continue;
     const std::string ext = e.path().extension().string();
@@ -38,9 +48,8 @@ std::vector<Include> SourceIncludes() {
     const std::string from = fs::relative(e.path(), src).generic_string();
     std::ifstream in(e.path());
     std::string line;
-    std::smatch m;
     while (std::getline(in, line))
-      if (std::regex_search(line, m, include)) all.push_back({from, m[1]});
+      if (std::string to = QuotedInclude(line); !to.empty()) all.push_back({from, to});
   }
   return all;
 }
