@@ -17,7 +17,7 @@
 
 #include "bench.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/gsg.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
@@ -48,7 +48,7 @@ void GsgAgainstPlainFiles() {
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), (x / 7 + y / 5) % 16);
+    for (int x = 0; x < 640; ++x) PutPixel(x, y, (x / 7 + y / 5) % 16);
   App.CanvasRect = Rect16{21, 86, 617, 397};
   // Rounds of each, in turn, so that all four meet the same conditions of the
   // file system; the median round of each counts.

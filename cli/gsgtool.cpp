@@ -11,11 +11,6 @@
 
 namespace {
 
-const uint8_t kRgb[16][3] = {{0, 0, 0},      {0, 0, 170},     {0, 170, 0},    {0, 170, 170},
-                             {170, 0, 0},    {170, 0, 170},   {170, 85, 0},   {170, 170, 170},
-                             {85, 85, 85},   {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
-                             {255, 85, 85},  {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
-
 constexpr int kScreenWidth = 640, kScreenHeight = 480, kMaxGsgWidth = 4000;
 constexpr uint64_t kMaxPixels = 64ull << 20;  // what a conversion takes at most, even when forced
 
@@ -69,13 +64,20 @@ std::string SizeText(png_uint_32 w, png_uint_32 h) {
   return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
 }
 
+// The header of a file's bytes, when it is a GSG file.
+std::string ReadGsgHeader(const std::string& path, const std::vector<uint8_t>& bytes, GsgHeader& header) {
+  if (bytes.size() < GsgHeaderSize || !DecodeGsgHeader(bytes.data(), bytes.size(), header))
+    return path + " is not a GSG picture";
+  return "";
+}
+
 }  // namespace
 
 uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
   int best = 0;
   long bestDist = -1;
   for (int i = 0; i < 16; ++i) {
-    long dr = r - kRgb[i][0], dg = g - kRgb[i][1], db = b - kRgb[i][2];
+    long dr = r - EgaPalette[i][0], dg = g - EgaPalette[i][1], db = b - EgaPalette[i][2];
     long d = dr * dr + dg * dg + db * db;
     if (bestDist < 0 || d < bestDist) {
       bestDist = d;
@@ -88,42 +90,40 @@ uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
 std::string ReadGsgInfo(const std::string& path, GsgInfo& info) {
   std::vector<uint8_t> bytes;
   if (!ReadAll(path, bytes)) return "cannot read " + path;
-  if (bytes.size() < 20 || bytes[0] != 'Q' || bytes[1] != 'Z') return path + " is not a GSG picture";
-  info.Width = static_cast<uint16_t>(bytes[2] * 256 + bytes[3]);
-  info.Height = static_cast<uint16_t>(bytes[4] * 256 + bytes[5]);
-  info.Transparent = bytes[6];
-  info.PixelBytes = bytes.size() - 20;
+  GsgHeader header;
+  if (std::string why = ReadGsgHeader(path, bytes, header); !why.empty()) return why;
+  info.Width = header.Width;
+  info.Height = header.Height;
+  info.Transparent = header.Transparent;
+  info.PixelBytes = bytes.size() - GsgHeaderSize;
   return "";
 }
 
 std::string ReadGsgFile(const std::string& path, GsgPicture& picture) {
   std::vector<uint8_t> bytes;
   if (!ReadAll(path, bytes)) return "cannot read " + path;
-  if (bytes.size() < 20 || bytes[0] != 'Q' || bytes[1] != 'Z') return path + " is not a GSG picture";
-  picture.Width = static_cast<uint16_t>(bytes[2] * 256 + bytes[3]);
-  picture.Height = static_cast<uint16_t>(bytes[4] * 256 + bytes[5]);
-  picture.Transparent = bytes[6];
+  GsgHeader header;
+  if (std::string why = ReadGsgHeader(path, bytes, header); !why.empty()) return why;
+  picture.Width = header.Width;
+  picture.Height = header.Height;
+  picture.Transparent = header.Transparent;
   const uint64_t want = static_cast<uint64_t>(picture.Width) * picture.Height;
   if (picture.Width == 0 || picture.Height == 0) return path + " holds an empty picture (" +
                                                          std::to_string(picture.Width) + " x " +
                                                          std::to_string(picture.Height) + ")";
-  if (bytes.size() - 20 < want)
+  const size_t held = bytes.size() - GsgHeaderSize;
+  if (held < want)
     return path + " is truncated: its header promises " + std::to_string(want) + " pixel bytes, it holds " +
-           std::to_string(bytes.size() - 20);
-  picture.Pixels.assign(bytes.begin() + 20, bytes.begin() + 20 + static_cast<long>(want));
+           std::to_string(held);
+  const auto pixels = bytes.begin() + GsgHeaderSize;
+  picture.Pixels.assign(pixels, pixels + static_cast<long>(want));
   for (uint8_t& v : picture.Pixels) v &= 15;
   return "";
 }
 
 std::string WriteGsgFile(const std::string& path, const GsgPicture& p) {
-  std::vector<uint8_t> bytes = {'Q',
-                                'Z',
-                                static_cast<uint8_t>(p.Width >> 8),
-                                static_cast<uint8_t>(p.Width & 0xFF),
-                                static_cast<uint8_t>(p.Height >> 8),
-                                static_cast<uint8_t>(p.Height & 0xFF),
-                                p.Transparent};
-  bytes.resize(20, 0);
+  const auto head = EncodeGsgHeader(GsgHeader{p.Width, p.Height, p.Transparent});
+  std::vector<uint8_t> bytes(head.begin(), head.end());
   bytes.insert(bytes.end(), p.Pixels.begin(), p.Pixels.end());
   return WriteAll(path, bytes);
 }
@@ -141,7 +141,7 @@ std::string WritePngFile(const std::string& path, const GsgPicture& p, int backg
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
-    const uint8_t* c = kRgb[i == 0 ? background : i];
+    const uint8_t* c = EgaPalette[i == 0 ? background : i];
     palette[i] = {c[0], c[1], c[2]};
   }
   png_set_PLTE(png, info, palette, 16);
@@ -153,35 +153,38 @@ std::string WritePngFile(const std::string& path, const GsgPicture& p, int backg
   return WriteAll(path, out);
 }
 
-std::string ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int maxWidth, int maxHeight) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return "not a PNG picture";
+PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int maxWidth, int maxHeight) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return {"not a PNG picture"};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return "not enough memory";
+    return {"not enough memory"};
   }
   PngRead src{&bytes, 0};
   // A damaged picture makes libpng jump back to the setjmp below, past the
   // frames in between: everything that holds memory is made before it, so that
   // it is freed as usual after the jump.
-  std::string why;
+  PngResult refused;
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return "a damaged or truncated PNG picture";
+    return {"a damaged or truncated PNG picture"};
   }
   png_set_read_fn(png, &src, ReadFromMemory);
   png_set_user_limits(png, 65535, 65535);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > kMaxPixels) why = SizeText(w, h) + ", too large to convert";
-  else if (maxWidth > 0 && static_cast<int>(w) > maxWidth) why = SizeText(w, h) + ", wider than " + std::to_string(maxWidth);
-  else if (maxHeight > 0 && static_cast<int>(h) > maxHeight) why = SizeText(w, h) + ", higher than " + std::to_string(maxHeight);
-  if (!why.empty()) {
+  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > kMaxPixels)
+    refused = {SizeText(w, h) + ", too large to convert", PngLimit::Size};
+  else if (maxWidth > 0 && static_cast<int>(w) > maxWidth)
+    refused = {SizeText(w, h) + ", wider than " + std::to_string(maxWidth), PngLimit::Width};
+  else if (maxHeight > 0 && static_cast<int>(h) > maxHeight)
+    refused = {SizeText(w, h) + ", higher than " + std::to_string(maxHeight), PngLimit::Height};
+  if (refused.Broke != PngLimit::None) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return why;
+    return refused;
   }
   // Every kind of PNG becomes 8-bit RGBA rows.
   png_set_expand(png);
@@ -192,7 +195,7 @@ std::string ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int m
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return "an unusual PNG layout";
+    return {"an unusual PNG layout"};
   }
   rgba.resize(static_cast<size_t>(w) * h * 4);
   rows.resize(h);
@@ -208,14 +211,15 @@ std::string ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int m
     const uint8_t* c = &rgba[i * 4];
     p.Pixels[i] = c[3] < 128 ? 0 : NearestColour(c[0], c[1], c[2]);
   }
-  return "";
+  return {};
 }
 
-std::string ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int maxHeight) {
+PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int maxHeight) {
   std::vector<uint8_t> bytes;
-  if (!ReadAll(path, bytes)) return "cannot read " + path;
-  std::string why = ReadPngBytes(bytes, p, maxWidth, maxHeight);
-  return why.empty() ? why : path + ": " + why;
+  if (!ReadAll(path, bytes)) return {"cannot read " + path};
+  PngResult r = ReadPngBytes(bytes, p, maxWidth, maxHeight);
+  if (!r.Why.empty()) r.Why = path + ": " + r.Why;
+  return r;
 }
 
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -268,12 +272,13 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
   if (cmd == "from-png" && (args.size() == 3 || (args.size() == 4 && args[3] == "--force"))) {
     const bool force = args.size() == 4;
     GsgPicture p;
-    std::string why = ReadPngFile(args[1], p, force ? 0 : kMaxGsgWidth, 0);
+    const PngResult read = ReadPngFile(args[1], p, force ? 0 : kMaxGsgWidth, 0);
+    std::string why = read.Why;
+    if (read.Broke == PngLimit::Width)
+      why += ": GSG pictures the program reads are at most 4000 wide (--force converts it all the same)";
     if (why.empty() && !force && (p.Width > kScreenWidth || p.Height > kScreenHeight))
       why = args[1] + " is " + std::to_string(p.Width) + " x " + std::to_string(p.Height) +
             " pixels, larger than the program's screen of 640 x 480 (--force converts it all the same)";
-    if (why.find("wider than") != std::string::npos)
-      why += ": GSG pictures the program reads are at most 4000 wide (--force converts it all the same)";
     if (why.empty()) why = WriteGsgFile(args[2], p);
     if (!why.empty()) {
       err = "quilmara-gsg: " + why + "\n";

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-struct GsgPicture {
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Transparent = 0;
-  std::vector<uint8_t> Pixels;  // Width * Height values 0 ... 15
-};
+#include "format/gsg.h"
 
 // What a GSG file holds, also when its pixel data is short or long.
 struct GsgInfo {
@@ -21,18 +16,31 @@ struct GsgInfo {
 };
 
 // Each of these returns an empty string on success, or the message that says
-// what is wrong.
+// what is wrong. ReadGsgFile gives Width * Height pixel values 0 ... 15.
 std::string ReadGsgInfo(const std::string& path, GsgInfo& info);
 std::string ReadGsgFile(const std::string& path, GsgPicture& picture);
 std::string WriteGsgFile(const std::string& path, const GsgPicture& picture);
 // An indexed PNG with the 16 standard colours, value 0 shown in colour Background.
 std::string WritePngFile(const std::string& path, const GsgPicture& picture, int background);
+// The size limit a PNG was refused for.
+enum class PngLimit {
+  None,
+  Size,    // more pixels than a conversion takes, even when forced
+  Width,   // wider than MaxWidth
+  Height,  // higher than MaxHeight
+};
+// What reading a PNG gave: an empty Why, or the message that says what is
+// wrong and, when it was its size, the limit it broke.
+struct PngResult {
+  std::string Why;
+  PngLimit Broke = PngLimit::None;
+};
 // Any PNG; each pixel becomes the nearest of the 16 colours (a mostly
 // transparent pixel becomes 0). With MaxWidth and MaxHeight > 0 a larger
 // picture is refused.
-std::string ReadPngFile(const std::string& path, GsgPicture& picture, int maxWidth, int maxHeight);
+PngResult ReadPngFile(const std::string& path, GsgPicture& picture, int maxWidth, int maxHeight);
 // The same from bytes in memory.
-std::string ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& picture, int maxWidth, int maxHeight);
+PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& picture, int maxWidth, int maxHeight);
 
 // The nearest of the 16 standard colours to an RGB colour.
 uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b);

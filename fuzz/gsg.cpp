@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/gsg.h"
 #include "fuzz.h"
 
@@ -42,10 +42,10 @@ void Expect(std::vector<uint8_t>& screen, const uint8_t* file, size_t size, int 
   }
 }
 
-int16_t ExpectedProbe(const uint8_t* file, size_t size) {
-  if (size < 6 || file[0] != 'Q' || file[1] != 'Z') return 0;
-  if (file[2] * 256 + file[3] > GsgMaxWidth || file[4] * 256 + file[5] > GsgMaxHeight) return 2;
-  return 1;
+GsgProbe ExpectedProbe(const uint8_t* file, size_t size) {
+  if (size < 6 || file[0] != 'Q' || file[1] != 'Z') return GsgProbe::NotGsg;
+  if (file[2] * 256 + file[3] > GsgMaxWidth || file[4] * 256 + file[5] > GsgMaxHeight) return GsgProbe::TooLarge;
+  return GsgProbe::Fits;
 }
 
 void CheckScreen(const std::vector<uint8_t>& want, const char* what) {
@@ -61,7 +61,7 @@ void CheckScreen(const std::vector<uint8_t>& want, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& drive = FuzzDrive();
   if (size < 4) return -1;
-  App.CanvasRect = Rect16{21, 86, static_cast<int16_t>(GetMaxX() - 22), static_cast<int16_t>(GetMaxY() - 82)};
+  App.CanvasRect = Rect16{21, 86, GetMaxX() - 22, GetMaxY() - 82};
   const Rect16& c = App.CanvasRect;
   const uint16_t u = static_cast<uint16_t>(data[0] << 8 | data[1]), v = static_cast<uint16_t>(data[2] << 8 | data[3]);
   int16_t x, y;
@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t fileSize = size - 4;
   WriteFile(drive + "/FUZZ.GSG", std::string(reinterpret_cast<const char*>(file), fileSize));
 
-  const int16_t probe = ProbeGsg("FUZZ.GSG");
-  FUZZ_CHECK(probe == ExpectedProbe(file, fileSize), "ProbeGsg gave %d", probe);
+  const GsgProbe probe = ProbeGsg("FUZZ.GSG");
+  FUZZ_CHECK(probe == ExpectedProbe(file, fileSize), "ProbeGsg gave %d", static_cast<int>(probe));
   CheckNoOpenFiles("ProbeGsg");
 
   const bool isGsg = fileSize >= 20 && file[0] == 'Q' && file[1] == 'Z';

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string pngWhy = WritePngFile(png, p, 0);
   FUZZ_CHECK(pngWhy.empty(), "to-png: \"%s\"", pngWhy.c_str());
   GsgPicture back;
-  const std::string backWhy = ReadPngFile(png, back, 0, 0);
+  const std::string backWhy = ReadPngFile(png, back, 0, 0).Why;
   FUZZ_CHECK(backWhy.empty(), "from-png: \"%s\"", backWhy.c_str());
   FUZZ_CHECK(back.Width == p.Width && back.Height == p.Height && back.Pixels == p.Pixels,
              "the PNG gives another picture");

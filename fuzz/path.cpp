@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/path.h"
 #include "files/filemenu.h"
-#include "files/path.h"
 #include "fuzz.h"
 #include "platform/host.h"
 

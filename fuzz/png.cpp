@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int maxWidth = size % 3 == 1 ? 4000 : size % 3 == 2 ? 640 : 0;
   const int maxHeight = size % 3 == 2 ? 480 : 0;
   GsgPicture p;
-  const std::string why = ReadPngBytes(bytes, p, maxWidth, maxHeight);
+  const std::string why = ReadPngBytes(bytes, p, maxWidth, maxHeight).Why;
   if (!why.empty()) return 0;
   FUZZ_CHECK(p.Width > 0 && p.Height > 0, "an empty picture of %d x %d", p.Width, p.Height);
   FUZZ_CHECK(maxWidth == 0 || p.Width <= maxWidth, "a picture %d wide past the limit %d", p.Width, maxWidth);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/globals.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "fuzz.h"
 
 namespace {

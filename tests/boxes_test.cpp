@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "ui/boxes.h"
 #include "ui_support.h"
 
@@ -16,43 +16,17 @@ using BoxTest = PopUpTest;
 // ---------------------------------------------------------------- MessageBox
 
 TEST_F(BoxTest, MessageBoxDrawsItsBoxTitleButtonAndText) {
-  Start("move 600 400\nwait 50\nsnap box.png\nkey Enter\n");
-  MessageBox(Text::Warning, Text::FileSaved);
-  ExpectClosedCleanly();
-  const Snapshot s = Snap("box.png");
-
-  // The raised box (151, 151)-(380, 270) with its bevel one pixel outside.
-  EXPECT_EQ(s.At(150, 150), 15);
-  EXPECT_EQ(s.At(151, 151), 15);
-  EXPECT_EQ(s.At(150, 271), 8);
-  EXPECT_EQ(s.At(381, 150), 8);
-  EXPECT_EQ(s.At(381, 271), 8);
-  EXPECT_EQ(s.At(380, 270), 8);
-  EXPECT_EQ(s.At(200, 152), 7);
-  EXPECT_EQ(s.At(160, 185), 7);
-
-  // The blue title bar (152, 153)-(379, 175) holds only blue and the red
-  // title, which stands at (155, 158): its glyphs cover columns 156 ... 187.
-  EXPECT_EQ(s.At(152, 153), 1);
-  EXPECT_EQ(s.At(379, 175), 1);
-  EXPECT_EQ(s.At(200, 176), 7);
-  const int red = CountIn(s, 152, 153, 379, 175, 4);
-  EXPECT_GT(red, 20);
-  EXPECT_EQ(red, CountIn(s, 156, 158, 187, 173, 4));
-  EXPECT_EQ(CountIn(s, 152, 153, 379, 175, 1) + red, 228 * 23);
-
-  // The raised button (240, 230)-(300, 260) with its dark-grey caption.
-  EXPECT_EQ(s.At(239, 229), 15);
-  EXPECT_EQ(s.At(240, 230), 15);
-  EXPECT_EQ(s.At(301, 261), 8);
-  EXPECT_EQ(s.At(300, 260), 8);
-  EXPECT_EQ(s.At(241, 231), 7);
-  EXPECT_GT(CountIn(s, 256, 240, 287, 255, 8), 20);
-
-  // The text in black at (170, 195); nothing else in the box is 0.
-  const int black = CountIn(s, 170, 195, 379, 210, 0);
-  EXPECT_GT(black, 50);
-  EXPECT_EQ(CountIn(s, 150, 150, 381, 271, 0), black);
+  struct Case {
+    const char* Title;
+    const char* Text;
+  };
+  for (const Case& c : {Case{Text::Warning, Text::FileSaved}, Case{Text::Notice, Text::ClickBothButtons},
+                        Case{"", ""}, Case{"AB", "x.GSG 12"}}) {
+    Start("move 600 400\nwait 50\nsnap box.png\nkey Enter\n");
+    MessageBox(c.Title, c.Text);
+    ExpectClosedCleanly(c.Text);
+    ExpectMessageBox(Snap("box.png"), c.Title, c.Text, c.Text);
+  }
 }
 
 struct MessageCase {
@@ -98,10 +72,8 @@ TEST_F(BoxTest, MessageBoxSinksItsButtonWhileItIsHeld) {
   Start("move 270 245\nwait 20\npress left\nwait 50\nsnap held.png\nwait 20\nrelease\n");
   MessageBox(Text::Warning, Text::InvalidPath);
   ExpectClosedCleanly();
-  const Snapshot s = Snap("held.png");
-  EXPECT_EQ(s.At(239, 229), 8);  // the bevel is reversed: dark at the top and left
-  EXPECT_EQ(s.At(301, 261), 15);
-  EXPECT_GT(CountIn(s, 256, 240, 287, 255, 8), 20);  // the caption stays
+  // The bevel is reversed, dark at the top and left; the caption stays.
+  EXPECT_EQ(MessageBoxPicture(Text::Warning, Text::InvalidPath, true).Difference(Snap("held.png")), "");
 }
 
 // ----------------------------------------------------------------- ChoiceBox
@@ -121,64 +93,12 @@ TEST_F(BoxTest, ChoiceBoxDrawsOneOrTwoButtonsAndOneOrTwoLines) {
   };
   for (const ChoiceLayout& c : layouts) {
     const char* click = c.TwoButtons ? "click 227 235\n" : "click 262 235\n";
+    const char* second = c.TwoButtons ? Text::Cancel : "";
+    const char* lower = c.TwoLines ? Text::RedefineBlock : "";
     Start(std::string("move 600 400\nwait 50\nsnap box.png\n") + click);
-    int16_t r = ChoiceBox(Text::Warning, Text::Ok, c.TwoButtons ? Text::Cancel : "", Text::BlockExists,
-                          c.TwoLines ? Text::RedefineBlock : "");
-    EXPECT_EQ(r, 1) << c.Label;
+    EXPECT_EQ(ChoiceBox(Text::Warning, Text::Ok, second, Text::BlockExists, lower), 1) << c.Label;
     ExpectClosedCleanly(c.Label);
-    const Snapshot s = Snap("box.png");
-
-    // The raised box (151, 131)-(380, 260).
-    EXPECT_EQ(s.At(150, 130), 15) << c.Label;
-    EXPECT_EQ(s.At(150, 200), 15) << c.Label;
-    EXPECT_EQ(s.At(381, 261), 8) << c.Label;
-    EXPECT_EQ(s.At(381, 200), 8) << c.Label;
-    // The blue title bar (151, 131)-(380, 154) over the top of the bevel,
-    // holding only blue and the light-grey title at (155, 136).
-    EXPECT_EQ(s.At(151, 131), 1) << c.Label;
-    EXPECT_EQ(s.At(380, 154), 1) << c.Label;
-    EXPECT_EQ(s.At(150, 140), 15) << c.Label;
-    EXPECT_EQ(s.At(381, 140), 8) << c.Label;
-    EXPECT_EQ(s.At(200, 155), 7) << c.Label;
-    const int title = CountIn(s, 151, 131, 380, 154, 7);
-    EXPECT_GT(title, 20) << c.Label;
-    EXPECT_EQ(title, CountIn(s, 156, 136, 187, 151, 7)) << c.Label;
-    EXPECT_EQ(title + CountIn(s, 151, 131, 380, 154, 1), 230 * 24) << c.Label;
-
-    // Buttons: (200, 220)-(255, 250) and (285, 220)-(340, 250), or the single
-    // one (235, 220)-(290, 250); captions in dark grey.
-    if (c.TwoButtons) {
-      EXPECT_EQ(s.At(199, 245), 15) << c.Label;
-      EXPECT_EQ(s.At(256, 251), 8) << c.Label;
-      EXPECT_EQ(s.At(284, 245), 15) << c.Label;
-      EXPECT_EQ(s.At(341, 245), 8) << c.Label;
-      EXPECT_EQ(s.At(234, 245), 7) << c.Label;
-      EXPECT_GT(CountIn(s, 211, 228, 242, 243, 8), 20) << c.Label;
-      EXPECT_GT(CountIn(s, 296, 228, 327, 243, 8), 20) << c.Label;
-    } else {
-      EXPECT_EQ(s.At(234, 245), 15) << c.Label;
-      EXPECT_EQ(s.At(291, 251), 8) << c.Label;
-      EXPECT_EQ(s.At(199, 245), 7) << c.Label;
-      EXPECT_EQ(s.At(341, 245), 7) << c.Label;
-      EXPECT_GT(CountIn(s, 246, 228, 277, 243, 8), 20) << c.Label;
-    }
-
-    // Text lines in dark grey: one at y 180, or two at 170 and 190.
-    const int above = CountIn(s, 155, 155, 375, 169, 8);
-    const int top = CountIn(s, 155, 170, 375, 179, 8);
-    const int middle = CountIn(s, 155, 180, 375, 195, 8);
-    const int low = CountIn(s, 155, 196, 375, 205, 8);
-    const int below = CountIn(s, 155, 206, 375, 217, 8);
-    EXPECT_EQ(above, 0) << c.Label;
-    EXPECT_EQ(below, 0) << c.Label;
-    EXPECT_GT(middle, 0) << c.Label;
-    if (c.TwoLines) {
-      EXPECT_GT(top, 20) << c.Label;
-      EXPECT_GT(low, 20) << c.Label;
-    } else {
-      EXPECT_EQ(top, 0) << c.Label;
-      EXPECT_EQ(low, 0) << c.Label;
-    }
+    ExpectChoiceBox(Snap("box.png"), Text::Warning, Text::Ok, second, Text::BlockExists, lower, c.Label);
   }
 }
 
@@ -241,6 +161,7 @@ TEST_F(BoxTest, ChoiceBoxLeavesTypedKeysWaiting) {
 // file shows it over the empty screen, and draws the main window only once
 // its button has been clicked.
 TEST(WelcomeBox, ComesBeforeTheMainWindowAtTheFirstStart) {
+  TempDir dir;
   RunOptions o;
   o.Script =
       "wait 50\nsnap first.png\n"
@@ -252,21 +173,13 @@ TEST(WelcomeBox, ComesBeforeTheMainWindowAtTheFirstStart) {
   ASSERT_TRUE(ReadSnapshot(r / "first.png", first));
   ASSERT_TRUE(ReadSnapshot(r / "second.png", second));
 
-  // First: the one-button, two-line choice box and, apart from it and the
-  // "ok" of the graphics start in the top-left corner, an empty screen.
-  EXPECT_EQ(first.At(150, 130), 15);
-  EXPECT_EQ(first.At(381, 261), 8);
-  EXPECT_EQ(first.At(200, 140), 1);
-  EXPECT_GT(CountIn(first, 156, 136, 187, 151, 7), 20);
-  EXPECT_EQ(first.At(234, 245), 15);
-  EXPECT_EQ(first.At(199, 245), 7);
-  EXPECT_GT(CountIn(first, 155, 170, 375, 179, 8), 20);
-  EXPECT_GT(CountIn(first, 155, 196, 375, 205, 8), 20);
-  const int all = 640 * 480 - CountIn(first, 0, 0, 639, 479, 0);
-  const int box = 232 * 132 - CountIn(first, 150, 130, 381, 261, 0);
-  const int ok = 16 * 8 - CountIn(first, 0, 0, 15, 7, 0);
-  EXPECT_GT(ok, 0);
-  EXPECT_EQ(all, box + ok);
+  // First: the one-button, two-line choice box and, apart from it, an empty
+  // screen with the "ok" of the graphics start in its top-left corner.
+  StartReferenceScreen(dir);
+  Expected screen(0, 0, 639, 479, 0);
+  screen.Text8x8(0, 0, "ok", 15).Over(ChoiceBoxPicture(Text::Statement, Text::Ok, "", Text::Welcome1, Text::Welcome2));
+  EXPECT_EQ(screen.Difference(first), "");
+  CloseFont();
 
   // Second: the main window, with the box gone from the canvas.
   EXPECT_EQ(second.At(5, 200), 7);

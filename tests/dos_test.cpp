@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
-#include "files/path.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "platform/heap.h"
 #include "platform/host.h"
 #include "support.h"

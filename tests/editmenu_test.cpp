@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "program_support.h"
 
 namespace {
@@ -85,7 +85,7 @@ TEST_F(EditMenuTest, BlockSaveWritesTheInsideOfTheOutline) {
 }
 
 TEST_F(EditMenuTest, BlockSaveOverAnExistingFileAsksWithItsNameOnly) {
-  const std::string old = MakeGsg(3, 2, 0, [](int x, int y) { return x + y; });
+  const std::string old = GsgFile(3, 2, 0, [](int x, int y) { return x + y; });
   Start(DefineBlock() + Shot("block.png") + Edit(7) + Answer("C:\\PICS\\OLD.GSG") + Shot("question.png") + No() +
             Shot("declined.png") + Edit(7) + Answer("PICS\\OLD.GSG") + Yes() + Shot("saved.png") + CloseMessage() +
             EndInWindow(),
@@ -94,7 +94,7 @@ TEST_F(EditMenuTest, BlockSaveOverAnExistingFileAsksWithItsNameOnly) {
   MainLoop();
   const Snapshot block = Snap("block.png");
   // Between the quotation marks stands the name and extension, not the directory.
-  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::AlreadyExists,
+  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
                   std::string(Text::OverwriteNameStart) + "OLD.GSG" + Text::NameEnd, "overwrite question");
   EXPECT_TRUE(SameScreen(Snap("declined.png"), block)) << "取消 shows nothing more";
   ExpectMessageBox(Snap("saved.png"), Text::Notice, Text::BlockSaved, "覆盖");
@@ -120,7 +120,7 @@ TEST_F(EditMenuTest, BlockSaveAnswers) {
       {"a read-only file overwritten", Answer("RO") + Yes(), Text::Warning, Text::SaveFailed, false},
       {"overwritten", Answer("OLD") + Yes(), Text::Notice, Text::BlockSaved, true},
   };
-  const std::string old = MakeGsg(4, 4, 0, [](int x, int y) { return x * y; });
+  const std::string old = GsgFile(4, 4, 0, [](int x, int y) { return x * y; });
   for (const Case& c : cases) {
     Start(DefineBlock() + Shot("block.png") + Edit(7) + c.Steps + Shot("box.png") +
               (*c.Title ? CloseMessage() : "") + Shot("after.png") + EndInWindow(),
@@ -188,7 +188,7 @@ TEST_F(EditMenuTest, BlockCommandsWithoutABlockWarnWithTheirOwnTexts) {
     else EXPECT_TRUE(SameScreen(Snap("box.png"), start)) << label << ": nothing happens";
     EXPECT_TRUE(SameScreen(Snap("after.png"), start)) << label;
     EXPECT_FALSE(App.BlockDefined) << label;
-    EXPECT_EQ(App.CurrentTool, 1) << label;
+    EXPECT_EQ(App.CurrentTool, Tool::Pen) << label;
     ExpectOnlyLongLivedBlocks(label);
   }
 }
@@ -216,20 +216,21 @@ TEST_F(EditMenuTest, DefineWithABlockAsksFirst) {
         EndInWindow());
   PaintStripes();
   MainLoop();
-  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::BlockExists, Text::RedefineBlock, "redefine question");
+  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::BlockExists, Text::RedefineBlock,
+                  "redefine question");
   EXPECT_TRUE(SameScreen(Snap("kept.png"), Snap("block.png"))) << "取消: the old block stays";
   EXPECT_TRUE(SameScreen(Snap("redefine.png"), Snap("start.png"))) << "确定: the old outline is gone";
   // The drag after 确定 made the new block; the block tool ran once.
   ExpectBlockRect(300, 200, 400, 300, "new block");
   EXPECT_TRUE(App.BlockDefined);
-  EXPECT_EQ(App.CurrentTool, 1);
+  EXPECT_EQ(App.CurrentTool, Tool::Pen);
   ExpectOnlyLongLivedBlocks();
 }
 
 TEST_F(EditMenuTest, DefineWithABlockAndCancelKeepsTheTool) {
   Start(DefineBlock() + Shape(3) + Edit(2) + No() + EndInWindow());
   MainLoop();
-  EXPECT_EQ(App.CurrentTool, 5) << "the rectangle tool stays";
+  EXPECT_EQ(App.CurrentTool, Tool::Rectangle) << "the rectangle tool stays";
   EXPECT_TRUE(App.BlockDefined);
   ExpectBlockRect(100, 100, 200, 150, "old block");
   ExpectOnlyLongLivedBlocks();
@@ -240,13 +241,13 @@ TEST_F(EditMenuTest, DefineChoiceSelectsTheBlockTool) {
   // once; with one, after "确定", the outline is gone first.
   Start(Item(kEditMenu, 2) + Move(400, 400) + Item(kEditMenu, 2) + Yes());
   PaintStripes();
-  App.CurrentTool = 5;
+  App.CurrentTool = Tool::Rectangle;
   EditMenu();
-  EXPECT_EQ(App.CurrentTool, 7);
+  EXPECT_EQ(App.CurrentTool, Tool::Block);
   EXPECT_FALSE(App.BlockDefined) << "the block tool makes the block";
 
   const std::vector<uint8_t> picture = Graph.Pixels;
-  App.CurrentTool = 3;
+  App.CurrentTool = Tool::Circle;
   App.BlockDefined = true;
   App.BlockRect = Rect16{100, 100, 200, 150};
   SetWriteMode(XORPut);
@@ -257,7 +258,7 @@ TEST_F(EditMenuTest, DefineChoiceSelectsTheBlockTool) {
   SetColor(15);
   SetLineStyle(SolidLn, 0, 2);
   EditMenu();
-  EXPECT_EQ(App.CurrentTool, 7);
+  EXPECT_EQ(App.CurrentTool, Tool::Block);
   EXPECT_FALSE(App.BlockDefined);
   EXPECT_TRUE(Graph.Pixels == picture) << "the old outline is taken away";
   LineSettingsType line;
@@ -275,7 +276,8 @@ TEST_F(EditMenuTest, DeleteBlockAsksAndClearsTheOutlineRectangle) {
   PaintStripes();
   MainLoop();
   const Snapshot block = Snap("block.png");
-  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::ReallyDeleteBlock, "", "delete question");
+  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteBlock, "",
+                  "delete question");
   EXPECT_TRUE(SameScreen(Snap("declined.png"), block)) << "取消 changes nothing";
   std::vector<uint8_t> want = block.Pixels;
   for (int y = 100; y <= 150; ++y)
@@ -341,8 +343,7 @@ TEST_F(EditMenuTest, BlockMoveCarriesTheOutlineWithARing) {
       SetWriteMode(XORPut);
       SetColor(4);
       SetLineStyle(DottedLn, 0, NormWidth);
-      Rectangle(static_cast<int16_t>(c.X), static_cast<int16_t>(c.Y), static_cast<int16_t>(c.X + 100),
-                static_cast<int16_t>(c.Y + 50));
+      Rectangle(c.X, c.Y, c.X + 100, c.Y + 50);
       SetWriteMode(CopyPut);
       const Snapshot cancelled = Snap("cancelled.png");
       EXPECT_EQ(Mismatches(cancelled, Graph.Pixels, std::string(c.Label) + ", cancelled"), 0);
@@ -416,7 +417,7 @@ TEST_F(EditMenuTest, ReadBlockPastesAtTheBothButtonClick) {
   for (const Case& c : cases) {
     Start(DefineBlock() + Shot("before.png") + Edit(5) + Answer("PART") + Shot("notice.png") + CloseMessage() +
               Click(c.X, c.Y, "right") + Click(c.X, c.Y, "both") + Shot("after.png") + EndInWindow(),
-          {{"PART.GSG", MakeGsg(W, H, c.Transparent, pixel)}});
+          {{"PART.GSG", GsgFile(W, H, c.Transparent, pixel)}});
     PaintStripes();
     MainLoop();
     const Snapshot before = Snap("before.png");
@@ -457,7 +458,8 @@ TEST_F(EditMenuTest, ReadBlockAnswers) {
     const Snapshot before = Snap("before.png");
     if (c.Box == 1) ExpectMessageBox(Snap("box.png"), Text::Warning, Text::FileNotFound, c.Label);
     if (c.Box == 2)
-      ExpectChoiceBox(Snap("box.png"), Text::Warning, Text::FormatError, Text::FormatUnsupported, c.Label);
+      ExpectChoiceBox(Snap("box.png"), Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported,
+                      c.Label);
     if (c.Box == 0) {
       EXPECT_TRUE(SameScreen(Snap("box.png"), before)) << c.Label;
     }
@@ -539,10 +541,11 @@ TEST_F(EditMenuTest, FullScreenGivesUpThePictureAndShowsTheMenuBarOnTheTopRow) {
   const std::set<std::string> names = FolderNames();
   MainLoop();
   const Snapshot window = Snap("window.png"), full = Snap("full.png");
-  ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::SaveBeforeFullScreen, "", "save question");
+  ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "",
+                  "save question");
   // The notice stands on a cleared screen.
   const Snapshot notice = Snap("notice.png");
-  ExpectChoiceBox(notice, Text::Warning, Text::FullScreenEntered, Text::FullScreenMenuHint, "notice");
+  ExpectChoiceBox(notice, Text::Warning, Text::Ok, "", Text::FullScreenEntered, Text::FullScreenMenuHint, "notice");
   EXPECT_EQ(640 * 480 - CountIn(notice, 0, 0, 639, 479, 0), 232 * 132 - CountIn(notice, 150, 130, 381, 261, 0));
   EXPECT_EQ(CountIn(full, 0, 0, 639, 479, 0), 640 * 480) << "the picture is given up";
   // On the top row the menu bar of the window shows over the picture.
@@ -660,7 +663,8 @@ TEST_F(EditMenuTest, RestoreFromFullScreenRedrawsTheWindowWithAnEmptyCanvas) {
               (c.Save ? Yes() + Answer("PIC2") : No()) + Shot("window.png") + EndInWindow(),
           {});
     MainLoop();
-    ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::SaveBeforeRestore, "", c.Label);
+    ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeRestore, "",
+                    c.Label);
     // The window as at the start, with an empty canvas.
     const Snapshot window = Snap("window.png"), start = Snap("start.png");
     EXPECT_EQ(Mismatches(window, start.Pixels, c.Label), 0) << c.Label;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "program_support.h"
 
 namespace {

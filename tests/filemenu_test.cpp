@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app/mainloop.h"
-#include "app/texts.h"
-#include "file_support.h"
+#include "common/texts.h"
+#include "program_support.h"
 #include "files/filemenu.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -18,9 +18,11 @@
 
 namespace {
 
+using namespace script;
+
 namespace fs = std::filesystem;
 
-Snapshot Shot(const TempDir& dir, const std::string& name) {
+Snapshot SnapIn(const TempDir& dir, const std::string& name) {
   Snapshot s;
   EXPECT_TRUE(ReadSnapshot(dir / name, s)) << name;
   if (s.Pixels.empty()) s = Snapshot{640, 480, std::vector<uint8_t>(640 * 480, 255), {}};
@@ -60,8 +62,8 @@ bool SameBesideNameField(const std::vector<uint8_t>& a, const std::vector<uint8_
 
 TEST(FileSave, UntitledSaveAsksForANameThenNewAndOpenBringItBack) {
   TempDir dir;
-  StartProgram(dir, kStart + FileItem(4) + Answer("PIC1") + Snap("saved.png") + "key Enter\nwait 30\n" +
-                        FileItem(2) + Snap("new.png") + FileItem(1) + Answer("PIC1") + Snap("open.png") + kQuit);
+  StartProgram(dir, Move(600, 20) + File(4) + Answer("PIC1") + Shot("saved.png") + CloseMessage() +
+                        File(2) + Shot("new.png") + File(1) + Answer("PIC1") + Shot("open.png") + EndInWindow());
   PaintCanvas();
   const int handles = DosOpenHandles();
   const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
@@ -76,17 +78,17 @@ TEST(FileSave, UntitledSaveAsksForANameThenNewAndOpenBringItBack) {
   ExpectNoBlocksOrHandlesLeft(handles, "");
 
   // Saved: the name in the name field, "saving..." wiped, the success box.
-  const Snapshot saved = Shot(dir, "saved.png");
+  const Snapshot saved = SnapIn(dir, "saved.png");
   ExpectNameField(saved, "PIC1.gsg", "saved");
   EXPECT_EQ(CountIn(saved, 250, 62, 425, 82, 7), 176 * 21);
   ExpectMessageBox(saved, Text::Notice, Text::FileSaved, "saved");
   // New: the canvas cleared and the picture untitled.
-  const Snapshot fresh = Shot(dir, "new.png");
+  const Snapshot fresh = SnapIn(dir, "new.png");
   ExpectNameField(fresh, Text::Untitled, "new");
   EXPECT_EQ(CountIn(fresh, CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
   EXPECT_TRUE(SameBesideNameField(fresh.Pixels, Cleared(before)));
   // Open: the same pixels and the name again.
-  const Snapshot opened = Shot(dir, "open.png");
+  const Snapshot opened = SnapIn(dir, "open.png");
   ExpectNameField(opened, "PIC1.gsg", "open");
   EXPECT_TRUE(SameBesideNameField(opened.Pixels, before));
 }
@@ -102,16 +104,16 @@ TEST(FileSave, OverwriteQuestionWritesOnlyOnOverwrite) {
     WriteFile(dir / "OLD.GSG", old);
     WriteFile(dir / "A.GSG", remembered);
     StartProgram(dir,
-                 kStart + FileItem(5) + Answer("OLD") + Snap("question.png") + kSecond + Snap("kept.png") +
-                     FileItem(4) + "key Enter\nwait 30\n" + kQuit,
+                 Move(600, 20) + File(5) + Answer("OLD") + Shot("question.png") + No() + Shot("kept.png") +
+                     File(4) + CloseMessage() + EndInWindow(),
                  "larkspen\r\nA.GSG\r\n");
     PaintCanvas(1);
     const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
     const std::vector<uint8_t> before = Graph.Pixels;
     MainLoop();
-    ExpectChoiceBox(Shot(dir, "question.png"), Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
+    ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
                     question, "question");
-    EXPECT_TRUE(Shot(dir, "kept.png").Pixels == before);
+    EXPECT_TRUE(SnapIn(dir, "kept.png").Pixels == before);
     EXPECT_EQ(ReadFile(dir / "OLD.GSG"), old);
     EXPECT_EQ(ReadFile(dir / "A.GSG"), picture);
     EXPECT_EQ(App.PictureName, "A.GSG");
@@ -121,13 +123,13 @@ TEST(FileSave, OverwriteQuestionWritesOnlyOnOverwrite) {
     TempDir dir;
     WriteFile(dir / "OLD.GSG", old);
     StartProgram(dir,
-                 kStart + FileItem(5) + Answer("OLD") + kFirst + Snap("saved.png") + "key Enter\nwait 30\n" + kQuit);
+                 Move(600, 20) + File(5) + Answer("OLD") + Yes() + Shot("saved.png") + CloseMessage() + EndInWindow());
     PaintCanvas(2);
     const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
     MainLoop();
     EXPECT_EQ(ReadFile(dir / "OLD.GSG"), picture);
     EXPECT_EQ(App.PictureName, "OLD.gsg");
-    const Snapshot saved = Shot(dir, "saved.png");
+    const Snapshot saved = SnapIn(dir, "saved.png");
     ExpectNameField(saved, "OLD.gsg", "overwrite");
     ExpectMessageBox(saved, Text::Notice, Text::FileSaved, "overwrite");
     EXPECT_EQ(FilesBesideSnapshots(dir.Path),
@@ -141,7 +143,7 @@ TEST(FileSave, RefusedNamesShowInvalidFileNameAndChangeNothing) {
     std::string Reply;  // to the file-name prompt
   };
   const Case cases[] = {
-      {"the prompt cancelled", kPromptCancel},
+      {"the prompt cancelled", CancelDialog()},
       {"an empty answer", Answer("")},
       {"an existing read-only file", Answer("READ")},
       {"a directory that does not exist", Answer("NODIR\\X")},
@@ -151,13 +153,14 @@ TEST(FileSave, RefusedNamesShowInvalidFileNameAndChangeNothing) {
     TempDir dir;
     WriteFile(dir / "READ.GSG", readOnly);
     MakeReadOnly(dir / "READ.GSG");
-    StartProgram(dir, kStart + FileItem(5) + c.Reply + Snap("box.png") + kMessageOk + Snap("after.png") + kQuit);
+    StartProgram(dir,
+                 Move(600, 20) + File(5) + c.Reply + Shot("box.png") + MessageOk() + Shot("after.png") + EndInWindow());
     PaintCanvas();
     const std::vector<uint8_t> before = Graph.Pixels;
     const std::vector<std::string> files = FilesBesideSnapshots(dir.Path);
     MainLoop();
-    ExpectMessageBox(Shot(dir, "box.png"), Text::Warning, Text::InvalidFileName, c.Label);
-    EXPECT_TRUE(Shot(dir, "after.png").Pixels == before) << c.Label;
+    ExpectMessageBox(SnapIn(dir, "box.png"), Text::Warning, Text::InvalidFileName, c.Label);
+    EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before) << c.Label;
     EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
     EXPECT_EQ(FilesBesideSnapshots(dir.Path), files) << c.Label;
     EXPECT_EQ(ReadFile(dir / "READ.GSG"), readOnly) << c.Label;
@@ -169,18 +172,18 @@ TEST(FileSave, SaveOverARememberedReadOnlyPictureFailsAndKeepsIt) {
   const std::string remembered = GsgFile(30, 20, 0, [](int x, int y) { return Pattern(x, y, 5); });
   WriteFile(dir / "RO.GSG", remembered);
   MakeReadOnly(dir / "RO.GSG");
-  StartProgram(dir, kStart + FileItem(4) + Snap("box.png") + kMessageOk + Snap("after.png") + kQuit,
+  StartProgram(dir, Move(600, 20) + File(4) + Shot("box.png") + MessageOk() + Shot("after.png") + EndInWindow(),
                "larkspen\r\nRO.GSG\r\n");
   PaintCanvas(4);
   const std::vector<uint8_t> before = Graph.Pixels;
   MainLoop();
-  ExpectMessageBox(Shot(dir, "box.png"), Text::Warning, Text::SaveFailed, "read-only");
+  ExpectMessageBox(SnapIn(dir, "box.png"), Text::Warning, Text::SaveFailed, "read-only");
   EXPECT_EQ(ReadFile(dir / "RO.GSG"), remembered);
   EXPECT_EQ(FilesBesideSnapshots(dir.Path),
             (std::vector<std::string>{"RO.GSG", "egavga.bgi", "hzk16", "quilmara.dat"}));
   EXPECT_EQ(App.PictureName, "RO.GSG");
   // "saving..." is wiped from the name field, which shows the name up to x = 249.
-  const Snapshot after = Shot(dir, "after.png");
+  const Snapshot after = SnapIn(dir, "after.png");
   EXPECT_TRUE(SameBesideNameField(after.Pixels, before));
   ExpectNameField(after, "RO.GSG", "read-only");
 }
@@ -196,9 +199,9 @@ TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
     const char* After;   // the picture's name after
   };
   const Case cases[] = {
-      {"Save", MenuItem(4), "FS.GSG", "FS.GSG", "FS.GSG"},
-      {"Save As of a new name", MenuItem(5) + Answer("FSNEW"), Text::Untitled, "FSNEW.gsg", "FSNEW.gsg"},
-      {"Save of an untitled picture", MenuItem(4) + Answer("FSU"), Text::Untitled, "FSU.gsg", "FSU.gsg"},
+      {"Save", ItemFromOff(kFileMenu, 4), "FS.GSG", "FS.GSG", "FS.GSG"},
+      {"Save As of a new name", ItemFromOff(kFileMenu, 5) + Answer("FSNEW"), Text::Untitled, "FSNEW.gsg", "FSNEW.gsg"},
+      {"Save of an untitled picture", ItemFromOff(kFileMenu, 4) + Answer("FSU"), Text::Untitled, "FSU.gsg", "FSU.gsg"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -208,7 +211,7 @@ TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
     App.CanvasRect = Rect16{0, 2, 639, 479};
     App.PictureName = c.Name;
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), Pattern(x, y, 2) % 16);
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, 2) % 16);
     const std::string picture = ScreenAsGsg(1, 3, 639, 429);
     const std::vector<uint8_t> before = Graph.Pixels;
     FileMenu();
@@ -240,7 +243,7 @@ constexpr int64_t kNever = int64_t{1} << 60;
 
 void SweepSaveFaults(const SaveFaultCase& c) {
   const std::string old = GsgFile(10, 10, 0, [](int x, int y) { return Pattern(x, y, 4); });
-  const std::string boxScript = Snap("box.png") + "key Enter\nwait 30\n";
+  const std::string boxScript = Shot("box.png") + CloseMessage();
   auto start = [&](TempDir& dir, const std::string& script) {
     WriteFile(dir / "A.GSG", GsgHeader(1, 1, 0) + "\x03");
     if (c.Exists) WriteFile(dir / c.Target, old);
@@ -258,7 +261,7 @@ void SweepSaveFaults(const SaveFaultCase& c) {
     FileMenu();
     const int64_t whole = Dos.Faults.Count;
     Dos.Faults = DosFaultSwitch{};
-    ExpectMessageBox(Shot(dir, "box.png"), Text::Notice, Text::FileSaved, c.Label);
+    ExpectMessageBox(SnapIn(dir, "box.png"), Text::Notice, Text::FileSaved, c.Label);
     StartProgram(dir, "wait 30\nkey Enter\n", c.Settings);
     Dos.Faults = DosFaultSwitch{kNever, 0};
     MessageBox(Text::Notice, Text::FileSaved);
@@ -280,7 +283,7 @@ void SweepSaveFaults(const SaveFaultCase& c) {
     FileMenu();
     EXPECT_GE(Dos.Faults.Count, pre + n) << label;
     Dos.Faults = DosFaultSwitch{};
-    ExpectMessageBox(Shot(dir, "box.png"), Text::Warning, Text::SaveFailed, label);
+    ExpectMessageBox(SnapIn(dir, "box.png"), Text::Warning, Text::SaveFailed, label);
     if (c.Exists) {
       EXPECT_EQ(ReadFile(dir / c.Target), old) << label;
     }
@@ -290,21 +293,23 @@ void SweepSaveFaults(const SaveFaultCase& c) {
     ExpectNoBlocksOrHandlesLeft(handles, label);
     // The program goes on: the same command again saves.
     FileMenu();
-    ExpectMessageBox(Shot(dir, "box.png"), Text::Notice, Text::FileSaved, label + ", again");
+    ExpectMessageBox(SnapIn(dir, "box.png"), Text::Notice, Text::FileSaved, label + ", again");
     EXPECT_EQ(ReadFile(dir / c.Target), picture) << label << ", again";
   }
 }
 
 TEST(FileSaveFaults, SaveOfANamedPicture) {
-  SweepSaveFaults({"Save", "larkspen\r\nOLD.GSG\r\n", MenuItem(4), "OLD.GSG", true});
+  SweepSaveFaults({"Save", "larkspen\r\nOLD.GSG\r\n", ItemFromOff(kFileMenu, 4), "OLD.GSG", true});
 }
 
 TEST(FileSaveFaults, SaveAsOverAnExistingFile) {
-  SweepSaveFaults({"Save As over a file", kSettings, MenuItem(5) + Answer("OLD") + kFirst, "OLD.GSG", true});
+  SweepSaveFaults(
+      {"Save As over a file", kSettingsFile, ItemFromOff(kFileMenu, 5) + Answer("OLD") + Yes(), "OLD.GSG", true});
 }
 
 TEST(FileSaveFaults, SaveAsOfANewName) {
-  SweepSaveFaults({"Save As of a new name", "larkspen\r\nA.GSG\r\n", MenuItem(5) + Answer("NEW"), "NEW.gsg", false});
+  SweepSaveFaults(
+      {"Save As of a new name", "larkspen\r\nA.GSG\r\n", ItemFromOff(kFileMenu, 5) + Answer("NEW"), "NEW.gsg", false});
 }
 
 // ---------------------------------------------------------------- Open
@@ -332,8 +337,8 @@ TEST(FileOpen, ListShowsFifteenNamesInTheSearchOrderAndLoadsTheChosenOne) {
     TempDir dir;
     for (const std::string& n : written) WriteFile(dir / n, pictureOf(n));
     WriteFile(dir / "NOTE.TXT", "not a picture");
-    StartProgram(dir, kStart + FileItem(1) + "key Enter\nwait 30\n" + Snap("list.png") + c.Keys + "wait 30\n" +
-                          Snap("open.png") + kQuit);
+    StartProgram(dir, Move(600, 20) + File(1) + CloseMessage() + Shot("list.png") + c.Keys + "wait 30\n" +
+                          Shot("open.png") + EndInWindow());
     PaintCanvas();
     const std::vector<uint8_t> before = Graph.Pixels;
     MainLoop();
@@ -345,19 +350,14 @@ TEST(FileOpen, ListShowsFifteenNamesInTheSearchOrderAndLoadsTheChosenOne) {
       order.push_back(search.Name);
     ASSERT_EQ(order.size(), 17u);
 
-    // The list at (220, 60), 165 wide: item k's text at (230, 75 + 35 (k - 1)),
-    // item 1 highlighted; the screen shows items 1 ... 12.
-    const Snapshot list = Shot(dir, "list.png");
-    for (int k = 1; k <= 12; ++k) {
-      const int top = 70 + 35 * (k - 1);
-      EXPECT_TRUE(ShowsTexts(list, 224, top, 383, std::min(top + 25, 479), k == 1 ? 6 : 8,
-                             {{230, 75 + 35 * (k - 1), order[static_cast<size_t>(k - 1)]}}))
-          << c.Label << ": item " << k;
-    }
+    // The list at (220, 60), 165 wide, of the first 15 names with item 1
+    // highlighted; the screen shows items 1 ... 12 of it.
+    const std::vector<std::string> listed(order.begin(), order.begin() + 15);
+    EXPECT_EQ(MenuPicture(220, 60, 165, listed, 1).Difference(SnapIn(dir, "list.png")), "") << c.Label;
 
     const std::string& chosen = order[static_cast<size_t>(c.Chosen - 1)];
     EXPECT_EQ(App.PictureName, chosen) << c.Label;
-    const Snapshot opened = Shot(dir, "open.png");
+    const Snapshot opened = SnapIn(dir, "open.png");
     ExpectNameField(opened, chosen, c.Label);
     EXPECT_TRUE(SameBesideNameField(opened.Pixels, AfterOpen(before, pictureOf(chosen)))) << c.Label;
   }
@@ -387,7 +387,7 @@ TEST(FileOpen, TypedNamesLoadOrAreAnsweredByTheirBox) {
       {"a truncated picture draws the pixels it holds", Answer("TRUNC"), Outcome::Loads, "TRUNC.gsg", "TRUNC.GSG"},
       {"a*.gsg is looked for literally", Answer("a*.gsg"), Outcome::Message, Text::FileNotFound, nullptr},
       {"a missing file", Answer("NONE"), Outcome::Message, Text::FileNotFound, nullptr},
-      {"the prompt cancelled", kPromptCancel, Outcome::Silent, nullptr, nullptr},
+      {"the prompt cancelled", CancelDialog(), Outcome::Silent, nullptr, nullptr},
       {"the list closed with Esc", "key Enter\nwait 30\nkey Esc\nwait 30\n", Outcome::Silent, nullptr, nullptr},
       {"the list closed with the right button", "key Enter\nwait 30\nclick 300 118 right\n", Outcome::Silent,
        nullptr, nullptr},
@@ -407,13 +407,14 @@ TEST(FileOpen, TypedNamesLoadOrAreAnsweredByTheirBox) {
     TempDir dir;
     for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
     fs::create_directory(dir / "SUB");
-    const std::string answer = c.Result == Outcome::Message ? kMessageOk : c.Result == Outcome::Choice ? kOnly : "";
-    StartProgram(dir, kStart + FileItem(1) + c.Reply + Snap("box.png") + answer + Snap("after.png") + kQuit);
+    const std::string answer =
+        c.Result == Outcome::Message ? MessageOk() : c.Result == Outcome::Choice ? OnlyButton() : "";
+    StartProgram(dir, Move(600, 20) + File(1) + c.Reply + Shot("box.png") + answer + Shot("after.png") + EndInWindow());
     PaintCanvas();
     const std::vector<uint8_t> before = Graph.Pixels;
     const int handles = DosOpenHandles();
     MainLoop();
-    const Snapshot box = Shot(dir, "box.png"), after = Shot(dir, "after.png");
+    const Snapshot box = SnapIn(dir, "box.png"), after = SnapIn(dir, "after.png");
     switch (c.Result) {
       case Outcome::Loads:
         EXPECT_EQ(App.PictureName, c.Name) << c.Label;
@@ -442,11 +443,11 @@ TEST(FileOpen, FullScreenModeLoadsAPictureTooLargeForTheWindowAtOneThree) {
   TempDir dir;
   const std::string wide = GsgFile(598, 312, 0, [](int x, int y) { return Pattern(x, y, 4); });
   WriteFile(dir / "WIDE.GSG", wide);
-  StartProgram(dir, "move 600 300\nwait 30\n" + MenuItem(1) + Answer("WIDE"));
+  StartProgram(dir, "move 600 300\nwait 30\n" + ItemFromOff(kFileMenu, 1) + Answer("WIDE"));
   App.FullScreenMode = true;
   App.CanvasRect = Rect16{0, 2, 639, 479};
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), Pattern(x, y, 7));
+    for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, 7));
   std::vector<uint8_t> expect = Graph.Pixels;
   for (int y = 3; y <= 478; ++y)
     for (int x = 1; x <= 638; ++x) expect[y * 640 + x] = 0;
@@ -467,7 +468,7 @@ TEST(FileOpenFaults, AFileThatCannotBeReadShowsTheFormatError) {
   const bool loads[] = {false, false, true, false, false, false, false, true};
   auto start = [&](TempDir& dir, const std::string& script) {
     WriteFile(dir / "PIC.GSG", picture);
-    StartProgram(dir, "move 600 300\nwait 30\n" + MenuItem(1) + Answer("PIC") + script);
+    StartProgram(dir, "move 600 300\nwait 30\n" + ItemFromOff(kFileMenu, 1) + Answer("PIC") + script);
     PaintCanvas(3);
   };
   int64_t pre = 0;
@@ -484,7 +485,7 @@ TEST(FileOpenFaults, AFileThatCannotBeReadShowsTheFormatError) {
   for (int64_t n = 1; n <= 8; ++n) {
     const std::string label = "operation " + std::to_string(n) + " of the open fails";
     TempDir dir;
-    start(dir, loads[n - 1] ? "" : Snap("box.png") + kOnly);
+    start(dir, loads[n - 1] ? "" : Shot("box.png") + OnlyButton());
     const std::vector<uint8_t> before = Graph.Pixels;
     const int handles = DosOpenHandles();
     Dos.Faults = DosFaultSwitch{pre + n, 0};
@@ -495,7 +496,7 @@ TEST(FileOpenFaults, AFileThatCannotBeReadShowsTheFormatError) {
       EXPECT_EQ(App.PictureName, "PIC.gsg") << label;
       EXPECT_TRUE(SameBesideNameField(Graph.Pixels, AfterOpen(before, picture))) << label;
     } else {
-      ExpectChoiceBox(Shot(dir, "box.png"), Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported,
+      ExpectChoiceBox(SnapIn(dir, "box.png"), Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported,
                       label);
       EXPECT_EQ(App.PictureName, Text::Untitled) << label;
       EXPECT_TRUE(Graph.Pixels == before) << label;
@@ -517,20 +518,20 @@ struct DeleteCase {
 };
 
 TEST(FileDelete, RemovesOnlyWhatIsConfirmedAndReportsWhatHappened) {
-  const std::string q = Snap("question.png"), box = Snap("box.png");
+  const std::string q = Shot("question.png"), box = Shot("box.png");
   const DeleteCase cases[] = {
-      {"确定 removes it", Answer("DEL") + q + kFirst + box + kMessageOk, "DEL.gsg", Text::Notice, Text::FileDeleted,
+      {"确定 removes it", Answer("DEL") + q + Yes() + box + MessageOk(), "DEL.gsg", Text::Notice, Text::FileDeleted,
        "DEL.GSG", true},
-      {"取消 keeps it", Answer("DEL") + q + kSecond, "DEL.gsg", nullptr, nullptr, "DEL.GSG", false},
-      {"any file, not only pictures", Answer("NOTE.TXT") + q + kFirst + box + kMessageOk, "NOTE.TXT", Text::Notice,
+      {"取消 keeps it", Answer("DEL") + q + No(), "DEL.gsg", nullptr, nullptr, "DEL.GSG", false},
+      {"any file, not only pictures", Answer("NOTE.TXT") + q + Yes() + box + MessageOk(), "NOTE.TXT", Text::Notice,
        Text::FileDeleted, "NOTE.TXT", true},
-      {"a missing name", Answer("NONE") + box + kMessageOk, nullptr, Text::Warning, Text::FileNotFound, "DEL.GSG",
+      {"a missing name", Answer("NONE") + box + MessageOk(), nullptr, Text::Warning, Text::FileNotFound, "DEL.GSG",
        false},
-      {"a read-only file", Answer("RO") + q + kFirst + box + kMessageOk, "RO.gsg", Text::Warning, Text::DeleteFailed,
+      {"a read-only file", Answer("RO") + q + Yes() + box + MessageOk(), "RO.gsg", Text::Warning, Text::DeleteFailed,
        "RO.GSG", false},
-      {"the named directory lacks it, the current one has it", Answer("SUB\\DEL") + q + kFirst + box + kMessageOk,
+      {"the named directory lacks it, the current one has it", Answer("SUB\\DEL") + q + Yes() + box + MessageOk(),
        "DEL.gsg", Text::Warning, Text::DeleteFailed, "DEL.GSG", false},
-      {"the prompt cancelled", kPromptCancel, nullptr, nullptr, nullptr, "DEL.GSG", false},
+      {"the prompt cancelled", CancelDialog(), nullptr, nullptr, nullptr, "DEL.GSG", false},
   };
   for (const DeleteCase& c : cases) {
     TempDir dir;
@@ -539,16 +540,16 @@ TEST(FileDelete, RemovesOnlyWhatIsConfirmedAndReportsWhatHappened) {
     WriteFile(dir / "RO.GSG", GsgHeader(1, 1, 0) + "\x06");
     MakeReadOnly(dir / "RO.GSG");
     fs::create_directory(dir / "SUB");
-    StartProgram(dir, kStart + FileItem(6) + c.Reply + Snap("after.png") + kQuit);
+    StartProgram(dir, Move(600, 20) + File(6) + c.Reply + Shot("after.png") + EndInWindow());
     PaintCanvas();
     const std::vector<uint8_t> before = Graph.Pixels;
     MainLoop();
     if (c.Question)
-      ExpectChoiceBox(Shot(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile,
+      ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile,
                       std::string(Text::DeleteNameStart) + c.Question + Text::NameEnd, c.Label);
-    if (c.Title) ExpectMessageBox(Shot(dir, "box.png"), c.Title, c.Text, c.Label);
+    if (c.Title) ExpectMessageBox(SnapIn(dir, "box.png"), c.Title, c.Text, c.Label);
     EXPECT_EQ(!Exists(dir / c.File), c.Gone) << c.Label;
-    EXPECT_TRUE(Shot(dir, "after.png").Pixels == before) << c.Label;
+    EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before) << c.Label;
     EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
   }
 }
@@ -557,14 +558,14 @@ TEST(FileDelete, TheFileOfThePictureShownCanGoAndASaveWritesItAgain) {
   TempDir dir;
   WriteFile(dir / "DEL.GSG", GsgFile(8, 8, 0, [](int x, int y) { return Pattern(x, y); }));
   StartProgram(dir,
-               kStart + FileItem(6) + Answer("DEL") + kFirst + kMessageOk + Snap("after.png") + FileItem(4) +
-                   "key Enter\nwait 30\n" + kQuit,
+               Move(600, 20) + File(6) + Answer("DEL") + Yes() + MessageOk() + Shot("after.png") + File(4) +
+                   CloseMessage() + EndInWindow(),
                "larkspen\r\nDEL.GSG\r\n");
   PaintCanvas(5);
   const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
   const std::vector<uint8_t> before = Graph.Pixels;
   MainLoop();
-  EXPECT_TRUE(Shot(dir, "after.png").Pixels == before);
+  EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before);
   EXPECT_EQ(App.PictureName, "DEL.GSG");
   EXPECT_EQ(ReadFile(dir / "DEL.GSG"), picture);
 }
@@ -587,16 +588,16 @@ TEST(FilePath, ChangesDirectoryAndDriveAndSavesGoThere) {
       {"D:\\PICS", "C:", false},   {"C:\\SUB", "D:", false},      {"D:\\PICS", "Q:", true},
       {"D:\\PICS", "D:\\NODIR", true}, {"D:\\PICS", "C:\\NODIR", true}, {"D:\\PICS", nullptr, false},
   };
-  std::string script = kStart;
+  std::string script = Move(600, 20);
   int k = 0;
   for (const Step& s : steps) {
     ++k;
-    script += FileItem(3) + Snap("offer" + std::to_string(k) + ".png");
-    if (!s.Typed) script += kPromptCancel;
+    script += File(3) + Shot("offer" + std::to_string(k) + ".png");
+    if (!s.Typed) script += CancelDialog();
     else script += Answer(s.Typed);
-    if (s.Refused) script += Snap("box" + std::to_string(k) + ".png") + kMessageOk;
+    if (s.Refused) script += Shot("box" + std::to_string(k) + ".png") + MessageOk();
   }
-  script += FileItem(5) + Answer("NEW") + "key Enter\nwait 30\n" + kQuit;
+  script += File(5) + Answer("NEW") + CloseMessage() + EndInWindow();
   StartProgram(dir, script);
   Host.Drives[3] = drive.Path;
   PaintCanvas();
@@ -607,9 +608,10 @@ TEST(FilePath, ChangesDirectoryAndDriveAndSavesGoThere) {
   for (const Step& s : steps) {
     ++k;
     const std::string label = std::string("step ") + std::to_string(k);
-    EXPECT_TRUE(FieldShows(Shot(dir, "offer" + std::to_string(k) + ".png"), s.Offered)) << label;
+    const Snapshot offer = SnapIn(dir, "offer" + std::to_string(k) + ".png");
+    EXPECT_EQ(InputBoxPicture(Text::PathCaption, s.Offered).Difference(offer), "") << label;
     if (s.Refused)
-      ExpectMessageBox(Shot(dir, "box" + std::to_string(k) + ".png"), Text::Warning, Text::InvalidPath, label);
+      ExpectMessageBox(SnapIn(dir, "box" + std::to_string(k) + ".png"), Text::Warning, Text::InvalidPath, label);
   }
   EXPECT_EQ(Dos.CurrentDrive, 3);
   EXPECT_EQ(Dos.CurrentDir[3], "PICS");
@@ -628,15 +630,15 @@ TEST(FilePath, ChangesDirectoryAndDriveAndSavesGoThere) {
 
 TEST(FileExit, CancelReturnsToTheMainLoopWithNothingChanged) {
   TempDir dir;
-  StartProgram(dir, kStart + FileItem(7) + Snap("question.png") + kSecond + Snap("after.png") + FileItem(2) +
-                        Snap("new.png") + kQuit);
+  StartProgram(dir, Move(600, 20) + File(7) + Shot("question.png") + No() + Shot("after.png") + File(2) +
+                        Shot("new.png") + EndInWindow());
   PaintCanvas();
   const std::vector<uint8_t> before = Graph.Pixels;
   MainLoop();
-  ExpectChoiceBox(Shot(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
-  EXPECT_TRUE(Shot(dir, "after.png").Pixels == before);
+  ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
+  EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before);
   // The main loop went on: the next command ran.
-  EXPECT_EQ(CountIn(Shot(dir, "new.png"), CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
+  EXPECT_EQ(CountIn(SnapIn(dir, "new.png"), CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
 }
 
 // The real program: a picture opened, the directory changed to another drive,
@@ -646,11 +648,11 @@ TEST(FileExit, ConfirmedExitEndsThroughTheFarewellAndRemembersThePicture) {
   TempDir drive;
   fs::create_directory(drive / "PICS");
   RunOptions o;
-  o.Files["quilmara.dat"] = kSettings;
+  o.Files["quilmara.dat"] = kSettingsFile;
   o.Files["PIC.GSG"] = GsgFile(50, 30, 0, [](int x, int y) { return Pattern(x, y, 2); });
   o.Env["QUILMARA_DRIVE_D"] = drive.Path;
-  o.Script = kStart + FileItem(1) + Answer("PIC") + FileItem(3) + Answer("D:\\PICS") + FileItem(5) + Answer("CAT") +
-             "key Enter\nwait 30\n" + FileItem(7) + Snap("question.png") + kFirst + Snap("farewell.png") +
+  o.Script = Move(600, 20) + File(1) + Answer("PIC") + File(3) + Answer("D:\\PICS") + File(5) + Answer("CAT") +
+             CloseMessage() + File(7) + Shot("question.png") + Yes() + Shot("farewell.png") +
              "key Enter\n";
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
@@ -665,10 +667,8 @@ TEST(FileExit, ConfirmedExitEndsThroughTheFarewellAndRemembersThePicture) {
   ASSERT_TRUE(ReadSnapshot(r / "question.png", question));
   ASSERT_TRUE(ReadSnapshot(r / "farewell.png", farewell));
   ExpectChoiceBox(question, Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
-  // The farewell panel (150, 100)-(450, 300) with "鸣谢" in blue at (270, 120).
-  EXPECT_EQ(farewell.At(100, 50), 0);
-  EXPECT_EQ(farewell.At(300, 200), 7);
-  EXPECT_TRUE(ShowsTexts(farewell, 160, 110, 440, 140, 1, {{270, 120, Text::Thanks}}));
+  EXPECT_EQ(FarewellPicture().Difference(farewell), "");
+  CloseFont();
 }
 
 }  // namespace

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "platform/mousedrv.h"
 #include "screen/geometry.h"
+#include "program_support.h"
 #include "support.h"
 
 namespace {
@@ -95,15 +96,10 @@ std::string Drag(int x1, int y1, int x2, int y2, int steps = 10, const std::stri
   return s + "release\nwait 20\n";
 }
 
-const std::string kQuilmaraDat = "larkspen\r\nNOFILE.GSG\r\n";
-
 // The whole program in this process: start-up, then the main loop with the
 // given tool until the script closes the window.
-void RunProgram(const TempDir& dir, const std::string& script, int16_t tool) {
-  WriteFile(dir / "quilmara.dat", kQuilmaraDat);
-  CopyRuntimeFiles(dir.Path);
-  StartHeadless(script, dir.Path);
-  StartUp();
+void RunProgram(const TempDir& dir, const std::string& script, Tool tool) {
+  StartProgram(dir, script);
   App.CurrentTool = tool;
   MainLoop();
 }
@@ -194,7 +190,7 @@ TEST(PenTool, ReentryWithTheButtonDownStartsANewStroke) {
              "move 300 200\nwait 20\npress left\nwait 20\nmove 200 200\nwait 20\n"
              "move 10 200\nwait 20\nmove 200 300\nwait 20\nmove 300 300\nwait 20\n"
              "release\nwait 20\nmove 10 200\nwait 20\nclose\nwait 20\nclick 227 235\n",
-             1);
+             Tool::Pen);
   // The window's default line is two pixels wide: the row below is drawn too.
   for (int x = 200; x <= 300; ++x) {
     EXPECT_EQ(Px(x, 200), 15) << x;
@@ -208,7 +204,7 @@ TEST(PenTool, ReentryWithTheButtonDownStartsANewStroke) {
 }
 
 TEST(PenTool, CurrentToolsWithoutAToolOfTheirOwnRunThePen) {
-  for (int16_t tool : {int16_t{4}, int16_t{9}, int16_t{0}}) {
+  for (Tool tool : {Tool::Ellipse, Tool{9}, Tool{0}}) {
     TempDir dir;
     RunProgram(dir,
                "move 150 200\nwait 20\npress left\nwait 20\nmove 250 200\nwait 20\n"

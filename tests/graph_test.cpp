@@ -18,8 +18,6 @@
 
 namespace {
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
 using PixelSet = std::set<std::pair<int, int>>;
 
 // The pixels of the whole screen that are not 0.
@@ -34,7 +32,7 @@ PixelSet Inked() {
 // A screen where neighbouring pixels differ: value (7x + 13y) mod 16.
 void FillNoise() {
   for (int y = 0; y < Graph.Height; ++y)
-    for (int x = 0; x < Graph.Width; ++x) PutPixel(S(x), S(y), static_cast<uint16_t>((7 * x + 13 * y) % 16));
+    for (int x = 0; x < Graph.Width; ++x) PutPixel(x, y, static_cast<uint16_t>((7 * x + 13 * y) % 16));
 }
 
 class GraphTest : public ::testing::Test {
@@ -49,9 +47,9 @@ TEST_F(GraphTest, PixelsOutsideTheScreenAreNeitherDrawnNorRead) {
   SetFillStyle(SolidFill, 15);
   Bar(0, 0, 639, 479);
   const std::pair<int, int> outside[] = {{-1, 0}, {640, 0}, {0, -1}, {0, 480}, {-1, -1}, {640, 480}, {-32768, 5}};
-  for (auto [x, y] : outside) EXPECT_EQ(GetPixel(S(x), S(y)), 0) << x << "," << y;
+  for (auto [x, y] : outside) EXPECT_EQ(GetPixel(x, y), 0) << x << "," << y;
   ClearDevice();
-  for (auto [x, y] : outside) PutPixel(S(x), S(y), 15);
+  for (auto [x, y] : outside) PutPixel(x, y, 15);
   EXPECT_TRUE(Inked().empty());
 }
 
@@ -78,9 +76,9 @@ TEST_F(GraphTest, LinesAndBarsAreCutAtEachEdge) {
     SetColor(12);
     SetFillStyle(SolidFill, 12);
     if (c.IsBar)
-      Bar(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
+      Bar(c.X1, c.Y1, c.X2, c.Y2);
     else
-      Line(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
+      Line(c.X1, c.Y1, c.X2, c.Y2);
     PixelSet expected;
     for (int y = c.T; y <= c.B; ++y)
       for (int x = c.L; x <= c.R; ++x) expected.insert({x, y});
@@ -98,7 +96,7 @@ TEST_F(GraphTest, TextAndImagesAreCutAtEachEdge) {
   ASSERT_FALSE(text.empty());
   for (auto [x, y] : places) {
     ClearDevice();
-    OutTextXY(S(x), S(y), "Wq");
+    OutTextXY(x, y, "Wq");
     PixelSet expected;
     for (auto [px, py] : text) {
       int nx = px - 100 + x, ny = py - 200 + y;
@@ -109,12 +107,12 @@ TEST_F(GraphTest, TextAndImagesAreCutAtEachEdge) {
 
   ClearDevice();
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 10; ++x) PutPixel(S(x), S(y), static_cast<uint16_t>(1 + (x + y) % 15));
+    for (int x = 0; x < 10; ++x) PutPixel(x, y, static_cast<uint16_t>(1 + (x + y) % 15));
   std::vector<uint8_t> image(ImageSize(0, 0, 9, 7));
   GetImage(0, 0, 9, 7, image.data());
   for (auto [x, y] : places) {
     ClearDevice();
-    PutImage(S(x), S(y), image.data(), NormalPut);
+    PutImage(x, y, image.data(), NormalPut);
     PixelSet expected;
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 10; ++c)
@@ -134,7 +132,7 @@ TEST_F(GraphTest, BarFillsCornersIncludedWithoutOutline) {
     ClearDevice();
     SetColor(15);
     SetFillStyle(SolidFill, 4);
-    Bar(S(k[0]), S(k[1]), S(k[2]), S(k[3]));
+    Bar(k[0], k[1], k[2], k[3]);
     int l = std::min(k[0], k[2]), r = std::max(k[0], k[2]), t = std::min(k[1], k[3]), b = std::max(k[1], k[3]);
     EXPECT_EQ(CountValue(l, t, r, b, 4), (r - l + 1) * (b - t + 1)) << k[0] << "," << k[1];
     EXPECT_EQ(Inked().size(), static_cast<size_t>((r - l + 1) * (b - t + 1))) << "nothing outside, no outline";
@@ -185,9 +183,9 @@ TEST_F(GraphTest, XorDrawnTwiceRestoresEveryPixel) {
     SetWriteMode(XORPut);
     for (int pass = 0; pass < 2; ++pass) {
       if (c.IsRect)
-        Rectangle(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
+        Rectangle(c.X1, c.Y1, c.X2, c.Y2);
       else
-        Line(S(c.X1), S(c.Y1), S(c.X2), S(c.Y2));
+        Line(c.X1, c.Y1, c.X2, c.Y2);
       if (pass == 0) {
         EXPECT_NE(Graph.Pixels, before) << c.Label << ": the first pass draws";
       }
@@ -221,7 +219,7 @@ TEST_F(GraphTest, SmallXorRectanglesShowTheirWholeOutline) {
     ClearDevice();
     SetColor(10);
     SetWriteMode(XORPut);
-    Rectangle(100, 100, S(100 + c.W - 1), S(100 + c.H - 1));
+    Rectangle(100, 100, 100 + c.W - 1, 100 + c.H - 1);
     SetWriteMode(CopyPut);
     PixelSet expected;
     for (int y = 100; y < 100 + c.H; ++y)
@@ -260,12 +258,12 @@ TEST_F(GraphTest, PutImageXorOfAFreshCaptureErasesAndCopyRestores) {
   FillNoise();
   std::vector<uint8_t> before = Graph.Pixels;
   const int x1 = 37, y1 = 41, x2 = 170, y2 = 99;
-  std::vector<uint8_t> image(ImageSize(S(x1), S(y1), S(x2), S(y2)));
-  GetImage(S(x1), S(y1), S(x2), S(y2), image.data());
-  PutImage(S(x1), S(y1), image.data(), XORPut);
+  std::vector<uint8_t> image(ImageSize(x1, y1, x2, y2));
+  GetImage(x1, y1, x2, y2, image.data());
+  PutImage(x1, y1, image.data(), XORPut);
   EXPECT_EQ(CountValue(x1, y1, x2, y2, 0), (x2 - x1 + 1) * (y2 - y1 + 1));
   EXPECT_EQ(Px(x1 - 1, y1), (7 * (x1 - 1) + 13 * y1) % 16) << "nothing outside changes";
-  PutImage(S(x1), S(y1), image.data(), NormalPut);
+  PutImage(x1, y1, image.data(), NormalPut);
   EXPECT_EQ(Graph.Pixels, before);
 }
 
@@ -289,8 +287,8 @@ TEST_F(GraphTest, ImageSizeFollowsThePlanarLayoutUpTo64K) {
       {16, 8192, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ImageSize(0, 0, S(c.W - 1), S(c.H - 1)), c.Expected) << c.W << " x " << c.H;
-    EXPECT_EQ(ImageSize(S(c.W - 1), S(c.H - 1), 0, 0), c.Expected) << c.W << " x " << c.H << ", corners swapped";
+    EXPECT_EQ(ImageSize(0, 0, c.W - 1, c.H - 1), c.Expected) << c.W << " x " << c.H;
+    EXPECT_EQ(ImageSize(c.W - 1, c.H - 1, 0, 0), c.Expected) << c.W << " x " << c.H << ", corners swapped";
   }
   EXPECT_EQ(planar(231, 121), 6 + 29 * 4 * 121);
 }
@@ -311,7 +309,7 @@ TEST_F(GraphTest, UserPatternBitZeroInksTheFirstEndPoint) {
       SetColor(11);
       SetLineStyle(UserBitLn, p, NormWidth);
       const int n = 40;  // more than 16 pixels: the pattern repeats
-      Line(S(d.X1), S(d.Y1), S(d.X1 + d.DX * (n - 1)), S(d.Y1 + d.DY * (n - 1)));
+      Line(d.X1, d.Y1, d.X1 + d.DX * (n - 1), d.Y1 + d.DY * (n - 1));
       for (int i = 0; i < n; ++i) {
         bool ink = p & (1u << (i % 16));
         EXPECT_EQ(Px(d.X1 + d.DX * i, d.Y1 + d.DY * i), ink ? 11 : 0)
@@ -330,7 +328,7 @@ TEST_F(GraphTest, ByteRowDrawnBackwardsInksItsBitsLeftToRight) {
     ClearDevice();
     SetColor(15);
     SetLineStyle(UserBitLn, b, NormWidth);
-    Line(S(x + 8), S(y), S(x), S(y));
+    Line(x + 8, y, x, y);
     EXPECT_EQ(Px(x, y), 0) << std::hex << int(b);
     for (int k = 0; k < 8; ++k)
       EXPECT_EQ(Px(x + 1 + k, y), (b & (0x80 >> k)) ? 15 : 0) << std::hex << int(b) << std::dec << " column " << k;
@@ -458,7 +456,7 @@ TEST_F(GraphTest, CircleHasItsRadiusOnTheAxes) {
       ClearDevice();
       SetColor(4);
       SetLineStyle(DottedLn, 0, t);  // circles ignore the style
-      Circle(300, 240, S(r));
+      Circle(300, 240, r);
       const int reach = t == 3 ? 1 : 0;
       const std::pair<int, int> axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
       for (auto [dx, dy] : axes) {
@@ -556,12 +554,12 @@ TEST(GraphMono, TwoColourAdaptersDrawColourAndOne) {
     EXPECT_EQ(GetMaxColor(), 1) << adapter;
     for (int c = 0; c < 16; ++c) {
       const int x = 10 + 20 * c;
-      PutPixel(S(x), 5, static_cast<uint16_t>(c));
+      PutPixel(x, 5, static_cast<uint16_t>(c));
       SetColor(static_cast<uint16_t>(c));
-      Line(S(x), 10, S(x + 10), 10);
+      Line(x, 10, x + 10, 10);
       SetFillStyle(SolidFill, static_cast<uint16_t>(c));
-      Bar(S(x), 20, S(x + 10), 30);
-      OutTextXY(S(x), 40, "W");
+      Bar(x, 20, x + 10, 30);
+      OutTextXY(x, 40, "W");
       const int v = c & 1;
       EXPECT_EQ(Px(x, 5), v) << adapter << " PutPixel " << c;
       EXPECT_EQ(Px(x + 5, 10), v) << adapter << " Line " << c;

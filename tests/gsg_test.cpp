@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/gsg.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -21,7 +21,7 @@ std::string Header(uint16_t w, uint16_t h, uint8_t transparent) {
 // Paints a pattern of all 16 values into the rectangle.
 void Paint(int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), (x * 7 + y * 3) % 16);
+    for (int x = x1; x <= x2; ++x) PutPixel(x, y, (x * 7 + y * 3) % 16);
 }
 
 std::string Expected(int x1, int y1, int x2, int y2) {
@@ -63,8 +63,8 @@ TEST_F(Gsg, WriterLaysOutHeaderAndPixels) {
   for (const Case& c : cases) {
     Paint(0, 0, 639, 479);
     SetBkColor(c.Bk);
-    ASSERT_TRUE(SaveGsg(static_cast<int16_t>(c.X1), static_cast<int16_t>(c.Y1), static_cast<int16_t>(c.X2),
-                        static_cast<int16_t>(c.Y2), "PIC.GSG"));
+    ASSERT_TRUE(SaveGsg(c.X1, c.Y1, c.X2,
+                        c.Y2, "PIC.GSG"));
     std::string bytes = ReadFile(dir / "PIC.GSG");
     EXPECT_EQ(bytes, Expected(c.X1, c.Y1, c.X2, c.Y2)) << c.X1 << "," << c.Y1;
     EXPECT_EQ(bytes.size(), 20u + static_cast<size_t>(c.X2 - c.X1 + 1) * (c.Y2 - c.Y1 + 1));
@@ -84,7 +84,7 @@ TEST_F(Gsg, WriterWritesWholeRowsOfAtMost4000Bytes) {
   const Case cases[] = {{300, 20, 2}, {300, 13, 1}, {300, 14, 2}, {640, 20, 4}, {4000, 2, 2}, {1, 480, 1}};
   for (const Case& c : cases) {
     Dos.Faults = DosFaultSwitch{1'000'000'000, 0};
-    ASSERT_TRUE(SaveGsg(0, 0, static_cast<int16_t>(c.Width - 1), static_cast<int16_t>(c.Height - 1), "P.GSG"));
+    ASSERT_TRUE(SaveGsg(0, 0, c.Width - 1, c.Height - 1, "P.GSG"));
     EXPECT_EQ(Dos.Faults.Count, 1 + 1 + c.Chunks + 1 + 1) << c.Width << "x" << c.Height;
     EXPECT_EQ(ReadFile(dir / "P.GSG").size(), 20u + static_cast<size_t>(c.Width) * c.Height);
   }
@@ -174,24 +174,24 @@ TEST_F(Gsg, ProbeLooksAtTheHeaderOnly) {
   struct Case {
     const char* Label;
     std::string Bytes;
-    int Result;
+    GsgProbe Result;
   };
   const Case cases[] = {
-      {"fits exactly", Header(597, 312, 0), 1},
-      {"one column too wide", Header(598, 312, 0), 2},
-      {"one row too high", Header(597, 313, 0), 2},
-      {"32768 wide", Header(32768, 1, 0), 2},
-      {"65535 high", Header(1, 65535, 0), 2},
-      {"six bytes are enough", Header(10, 10, 0).substr(0, 6), 1},
-      {"five are not", Header(10, 10, 0).substr(0, 5), 0},
-      {"wrong signature", "QY" + Header(10, 10, 0).substr(2), 0},
-      {"empty", "", 0},
+      {"fits exactly", Header(597, 312, 0), GsgProbe::Fits},
+      {"one column too wide", Header(598, 312, 0), GsgProbe::TooLarge},
+      {"one row too high", Header(597, 313, 0), GsgProbe::TooLarge},
+      {"32768 wide", Header(32768, 1, 0), GsgProbe::TooLarge},
+      {"65535 high", Header(1, 65535, 0), GsgProbe::TooLarge},
+      {"six bytes are enough", Header(10, 10, 0).substr(0, 6), GsgProbe::Fits},
+      {"five are not", Header(10, 10, 0).substr(0, 5), GsgProbe::NotGsg},
+      {"wrong signature", "QY" + Header(10, 10, 0).substr(2), GsgProbe::NotGsg},
+      {"empty", "", GsgProbe::NotGsg},
   };
   for (const Case& c : cases) {
     WriteFile(dir / "P.GSG", c.Bytes);
     EXPECT_EQ(ProbeGsg("P.GSG"), c.Result) << c.Label;
   }
-  EXPECT_EQ(ProbeGsg("MISSING.GSG"), 0);
+  EXPECT_EQ(ProbeGsg("MISSING.GSG"), GsgProbe::NotGsg);
   EXPECT_EQ(DosOpenHandles(), 0);
 }
 

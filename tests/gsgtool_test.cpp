@@ -91,7 +91,7 @@ TEST(GsgTool, APngCutInItsPixelDataIsRefusedAndChangesNothing) {
   for (size_t keep : {whole.size() - 12, whole.size() - 20, size_t{60}}) {
     const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(keep));
     GsgPicture p;
-    EXPECT_EQ(ReadPngBytes(cut, p, 0, 0), "a damaged or truncated PNG picture") << keep;
+    EXPECT_EQ(ReadPngBytes(cut, p, 0, 0).Why, "a damaged or truncated PNG picture") << keep;
     EXPECT_EQ(p.Width, 0) << keep;
     EXPECT_TRUE(p.Pixels.empty()) << keep;
   }

@@ -30,7 +30,7 @@ class Images : public ::testing::Test {
   static int PatternAt(int x, int y) { return 1 + (x * 7 + y * 3 + x / 5) % 15; }
   static void PaintPattern() {
     for (int y = 0; y <= GetMaxY(); ++y)
-      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), PatternAt(x, y));
+      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, PatternAt(x, y));
   }
   static std::string WholeScreenDifference(const std::function<int(int, int)>& want) {
     return ScreenDifference(0, 0, GetMaxX(), GetMaxY(), want);
@@ -71,9 +71,9 @@ TEST_F(Images, TripleOfTheCanvasHasStripWidth198AndRestoresAll597Columns) {
   // Each strip alone covers its columns: 21 ... 219, 219 ... 417, 417 ... 617.
   const int left[3] = {21, 219, 417}, right[3] = {219, 417, 617};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(t.StripSize[i], ImageSize(static_cast<int16_t>(left[i]), 86, static_cast<int16_t>(right[i]), 397));
+    EXPECT_EQ(t.StripSize[i], ImageSize(left[i], 86, right[i], 397));
     ClearDevice();
-    PutImage(static_cast<int16_t>(21 + t.StripWidth * i), 86, t.Strip[i], NormalPut);
+    PutImage(21 + t.StripWidth * i, 86, t.Strip[i], NormalPut);
     EXPECT_EQ(WholeScreenDifference([&](int x, int y) { return In(x, y, left[i], 86, right[i], 397) ? PatternAt(x, y) : 0; }),
               "")
         << "strip " << i + 1;
@@ -95,7 +95,7 @@ TEST_F(Images, TripleOfTheWholeScreenHasStripsOf214Columns) {
   const int left[3] = {0, 213, 426}, right[3] = {213, 426, 639};
   for (int i = 0; i < 3; ++i) {
     ClearDevice();
-    PutImage(static_cast<int16_t>(t.StripWidth * i), 0, t.Strip[i], NormalPut);
+    PutImage(t.StripWidth * i, 0, t.Strip[i], NormalPut);
     EXPECT_EQ(WholeScreenDifference([&](int x, int y) { return In(x, y, left[i], 0, right[i], 479) ? PatternAt(x, y) : 0; }),
               "")
         << "strip " << i + 1;
@@ -130,8 +130,7 @@ TEST_F(Images, ClearAreaTakesOnePieceUpTo200ColumnsTwoUpTo400AndThreeBeyond) {
   for (const Case& c : cases) {
     PaintPattern();
     const uint64_t before = Heap.Allocations;
-    ClearArea(static_cast<int16_t>(c.X1), static_cast<int16_t>(c.Y1), static_cast<int16_t>(c.X2),
-              static_cast<int16_t>(c.Y2));
+    ClearArea(c.X1, c.Y1, c.X2, c.Y2);
     EXPECT_EQ(Heap.Allocations - before, c.Pieces) << "D = " << c.X2 - c.X1;
     EXPECT_EQ(Heap.BlocksInUse, startBlocks);
     EXPECT_EQ(WholeScreenDifference([&](int x, int y) { return In(x, y, c.X1, c.Y1, c.X2, c.Y2) ? 0 : PatternAt(x, y); }),

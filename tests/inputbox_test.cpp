@@ -6,30 +6,13 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "ui/inputbox.h"
 #include "ui_support.h"
-
-extern const uint8_t Font8x8[256][8];
 
 namespace {
 
 using InputTest = PopUpTest;
-
-// The field (120, 120)-(330, 150) shows exactly Text in white 8 x 8
-// characters from (125, 135), everything else in it colour 0.
-void ExpectFieldShows(const Snapshot& s, const std::string& text, const std::string& label) {
-  int wrong = 0;
-  for (int y = 120; y <= 150; ++y)
-    for (int x = 120; x <= 330; ++x) {
-      bool ink = false;
-      const int i = (x - 125) / 8;
-      if (x >= 125 && y >= 135 && y < 143 && i < static_cast<int>(text.size()))
-        ink = Font8x8[static_cast<uint8_t>(text[static_cast<size_t>(i)])][y - 135] & (0x80 >> ((x - 125) % 8));
-      wrong += s.At(x, y) != (ink ? 15 : 0);
-    }
-  EXPECT_EQ(wrong, 0) << label << ": the field does not show \"" << text << "\"";
-}
 
 TEST_F(InputTest, DialogDrawsFrameFieldButtonsCaptionAndGroupFrame) {
   Start("move 600 400\nwait 50\nsnap box.png\nkey Enter\n");
@@ -37,43 +20,7 @@ TEST_F(InputTest, DialogDrawsFrameFieldButtonsCaptionAndGroupFrame) {
   InputBox(Text::FileNameCaption, text);
   EXPECT_EQ(text, "AB");
   ExpectClosedCleanly();
-  const Snapshot s = Snap("box.png");
-
-  // The raised dialog (100, 100)-(350, 210).
-  EXPECT_EQ(s.At(99, 99), 15);
-  EXPECT_EQ(s.At(100, 100), 15);
-  EXPECT_EQ(s.At(351, 99), 8);
-  EXPECT_EQ(s.At(99, 211), 8);
-  EXPECT_EQ(s.At(351, 211), 8);
-  EXPECT_EQ(s.At(350, 210), 8);
-  EXPECT_EQ(s.At(105, 165), 7);
-  ExpectFieldShows(s, "AB", "initial text");
-
-  // OK (150, 172)-(200, 200) and Cancel (250, 172)-(300, 200), raised, with
-  // their captions in dark grey at (157, 178) and (258, 178).
-  EXPECT_EQ(s.At(149, 171), 15);
-  EXPECT_EQ(s.At(201, 201), 8);
-  EXPECT_EQ(s.At(249, 171), 15);
-  EXPECT_EQ(s.At(301, 201), 8);
-  EXPECT_GT(CountIn(s, 158, 178, 189, 193, 8), 20);
-  EXPECT_GT(CountIn(s, 259, 178, 290, 193, 8), 20);
-
-  // The caption "文 件 名" at (170, 103): three glyphs with 10-pixel blanks between.
-  EXPECT_GT(CountIn(s, 171, 103, 186, 118, 8), 10);
-  EXPECT_EQ(CountIn(s, 187, 103, 196, 118, 8), 0);
-  EXPECT_GT(CountIn(s, 197, 103, 212, 118, 8), 10);
-  EXPECT_EQ(CountIn(s, 213, 103, 222, 118, 8), 0);
-  EXPECT_GT(CountIn(s, 223, 103, 238, 118, 8), 10);
-  EXPECT_EQ(CountIn(s, 239, 103, 290, 118, 8), 0);
-
-  // The red group frame (112, 112)-(338, 158), open at the top from 161 to 284.
-  for (auto [x, y] : {std::pair{112, 112}, {112, 135}, {112, 158}, {200, 158}, {338, 158}, {338, 135}, {338, 112},
-                      {285, 112}, {300, 112}, {160, 112}, {130, 112}})
-    EXPECT_EQ(s.At(x, y), 4) << x << "," << y;
-  for (auto [x, y] : {std::pair{161, 112}, {165, 112}, {280, 112}, {284, 112}, {111, 112}, {339, 112}, {112, 111},
-                      {112, 159}, {113, 113}})
-    EXPECT_EQ(s.At(x, y), 7) << x << "," << y;
-  EXPECT_EQ(CountIn(s, 161, 112, 284, 112, 4), 0);
+  EXPECT_EQ(InputBoxPicture(Text::FileNameCaption, "AB").Difference(Snap("box.png")), "");
 }
 
 struct EditCase {
@@ -131,7 +78,7 @@ TEST_F(InputTest, FieldEditingAndTheWaysToClose) {
     InputBox(Text::PathCaption, text);
     EXPECT_EQ(text, c.Result) << c.Label;
     ExpectClosedCleanly(c.Label);
-    ExpectFieldShows(Snap("field.png"), c.Shown, c.Label);
+    EXPECT_EQ(InputBoxPicture(Text::PathCaption, c.Shown).Difference(Snap("field.png")), "") << c.Label;
   }
 }
 
@@ -156,23 +103,16 @@ TEST_F(InputTest, ButtonsSinkWhileHeld) {
   // The press feedback of OK and Cancel is the sunken bevel of every button.
   struct Case {
     const char* Label;
-    int X1, Y1, X2, Y2;
+    DialogHeld Held;
+    int X;  // the button's middle
   };
-  for (const Case& c : {Case{"OK", 150, 172, 200, 200}, Case{"Cancel", 250, 172, 300, 200}}) {
-    const std::string at = std::to_string((c.X1 + c.X2) / 2) + " 195";
-    Start("move 600 400\nwait 20\nmove " + at + "\nwait 20\npress left\nwait 30\nsnap held.png\nwait 20\nrelease\n");
+  for (const Case& c : {Case{"OK", DialogHeld::Ok, 175}, Case{"Cancel", DialogHeld::Cancel, 275}}) {
+    Start("move 600 400\nwait 20\nmove " + std::to_string(c.X) +
+          " 195\nwait 20\npress left\nwait 30\nsnap held.png\nwait 20\nrelease\n");
     std::string text = "AB";
     InputBox(Text::PathCaption, text);
     ExpectClosedCleanly(c.Label);
-    const Snapshot s = Snap("held.png");
-    EXPECT_EQ(s.At(c.X1 - 1, c.Y1 - 1), 8) << c.Label;
-    EXPECT_EQ(s.At(c.X1, c.Y1), 8) << c.Label;
-    EXPECT_EQ(s.At(c.X1 - 1, c.Y1 + 10), 8) << c.Label;
-    EXPECT_EQ(s.At(c.X2 + 1, c.Y2 + 1), 15) << c.Label;
-    EXPECT_EQ(s.At(c.X2, c.Y2), 15) << c.Label;
-    EXPECT_EQ(s.At(c.X2 + 1, c.Y1 + 10), 15) << c.Label;
-    EXPECT_EQ(s.At(c.X1 + 2, c.Y1 + 2), 7) << c.Label;
-    ExpectFieldShows(s, "AB", c.Label);
+    EXPECT_EQ(InputBoxPicture(Text::PathCaption, "AB", c.Held).Difference(Snap("held.png")), "") << c.Label;
   }
 }
 
@@ -206,11 +146,9 @@ TEST_F(InputTest, FileNamePromptAddsTheDefaultExtension) {
     InputFileName(name, c.DefaultExt);
     EXPECT_EQ(name, c.Name) << (c.Typed ? c.Typed : c.Initial);
     ExpectClosedCleanly(c.Name);
-    // The prompt is the dialog under "文 件 名": glyphs at 171, 197 and 223.
-    const Snapshot s = Snap("box.png");
-    EXPECT_GT(CountIn(s, 171, 103, 186, 118, 8), 10);
-    EXPECT_EQ(CountIn(s, 187, 103, 196, 118, 8), 0);
-    EXPECT_GT(CountIn(s, 223, 103, 238, 118, 8), 10);
+    // The prompt is the dialog under "文 件 名", with what was typed after the initial name.
+    const std::string shown = std::string(c.Initial) + (c.Typed ? c.Typed : "");
+    EXPECT_EQ(InputBoxPicture(Text::FileNameCaption, shown).Difference(Snap("box.png")), "") << c.Name;
   }
 }
 

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "platform/graph.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
+#include "program_support.h"
 #include "support.h"
 
 namespace {
 
-const std::string kSettings = "larkspen\r\nNOFILE.GSG\r\n";
 // The pointer rests where there is no control, outside the canvas.
 const std::string kPark = "move 630 470\n";
 const std::string kEnd = "move 630 470\nwait 50\nclose\nwait 50\nclick 227 235\nwait 50\n";
@@ -62,11 +62,7 @@ class Loop : public ::testing::Test {
  protected:
   // Starts the program on a headless platform playing Script.
   void Start(const std::string& script) {
-    if (Font.IsOpen) CloseFont();
-    WriteFile(dir / "quilmara.dat", kSettings);
-    StartHeadless(kPark + "wait 50\n" + script, dir.Path, "vga");
-    CopyRuntimeFiles(dir.Path);
-    StartUp();
+    StartProgram(dir, kPark + "wait 50\n" + script);
     window = ScreenPixels();
     startFill = Graph.FillColour;
     blocks = Heap.BlocksInUse;
@@ -90,7 +86,7 @@ class Loop : public ::testing::Test {
   static void PaintCanvas(int seed) {
     for (int y = 87; y <= 396; ++y)
       for (int x = 22; x <= 616; ++x)
-        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), PatternAt(x, y, seed));
+        PutPixel(x, y, PatternAt(x, y, seed));
   }
   // Full-screen mode as the Edit menu leaves it, with a picture on the whole screen.
   void EnterFullScreen(bool keepMenuBar) {
@@ -101,7 +97,7 @@ class Loop : public ::testing::Test {
     App.FullScreenMode = true;
     App.CanvasRect = Rect16{0, 2, GetMaxX(), GetMaxY()};
     for (int y = 0; y <= GetMaxY(); ++y)
-      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), PatternAt(x, y, 5));
+      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, PatternAt(x, y, 5));
     picture = ScreenPixels();
     if (keepMenuBar) ++blocks;
   }
@@ -374,11 +370,11 @@ TEST_F(Loop, InFullScreenModeTheHiddenControlsPickColoursAndKeepThePicture) {
 }
 
 TEST_F(Loop, TheBlockToolRunsOnceAndThePenFollows) {
-  for (int16_t tool : {7, 3}) {
+  for (Tool tool : {Tool::Block, Tool::Circle}) {
     Start("move 300 200\nwait 50\n" + kEnd);
     App.CurrentTool = tool;
     Run();
-    EXPECT_EQ(App.CurrentTool, tool == 7 ? 1 : tool);
+    EXPECT_EQ(App.CurrentTool, tool == Tool::Block ? Tool::Pen : tool);
   }
 }
 

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/hztext.h"
 #include "support.h"
+#include "ui/mainwindow.h"
 
 namespace {
-
-const std::string kSettings = "larkspen\r\nNOFILE.GSG\r\n";
 
 constexpr int kDisc = -2;  // the disc's rim, looked at on its own (any value passes)
 
@@ -35,10 +33,10 @@ TextMasks DrawTextMasks(const char* adapter) {
   Font = FontModuleState{};
   OpenFont("hzk16");
   const int maxX = GetMaxX();
-  for (int k = 0; k < 8; ++k) DrawHzText(static_cast<int16_t>(40 + 70 * k), 25, Text::MenuCaptions[k], 1);
+  for (int k = 0; k < 8; ++k) DrawHzText(40 + 70 * k, 25, Text::MenuCaptions[k], 1);
   DrawHzText(20, 65, Text::NameLabel, 1);
   DrawHzText(120, 65, Text::Untitled, 2);
-  DrawHzText(static_cast<int16_t>(maxX - 205), 65, Text::Title, 3);
+  DrawHzText(maxX - 205, 65, Text::Title, 3);
   CloseFont();
   TextMasks m;
   m.Marks = ScreenPixels();
@@ -108,7 +106,7 @@ TEST(MainWindow, EveryRegionIsDrawnWhereTheLayoutPutsIt) {
     const std::string label = std::string(c.Adapter) + (c.Args.empty() ? "" : " /s");
     const TextMasks text = DrawTextMasks(c.Adapter);
     RunOptions o;
-    o.Files["quilmara.dat"] = kSettings;
+    o.Files["quilmara.dat"] = kSettingsFile;
     o.Env["QUILMARA_ADAPTER"] = c.Adapter;
     o.Args = c.Args;
     o.Script = "wait 100\nsnap s.png\nmove 5 5\nwait 50\nclose\nwait 100\nclick 227 235\nwait 100\nkey Enter\n";

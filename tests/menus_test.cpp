@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "platform/host.h"
 #include "ui/boxes.h"
 #include "ui/menus.h"
@@ -15,13 +15,13 @@
 namespace {
 
 // The test menu: L 100, T 100, W 110, four items. Item k's band runs over
-// x 104 ... 208 and y BandTop(k) ... BandTop(k) + 25.
+// x 104 ... 208 and y 110 + 35 (k - 1) ... 135 + 35 (k - 1).
 constexpr int L = 100, T = 100, W = 110, N = 4;
-constexpr int BandTop(int k) { return T + 10 + 35 * (k - 1); }
 
 class MenuTest : public PopUpTest {
  protected:
-  void SetUpTestMenu(MenuSpec& m) { SetUpMenu(m, L, T, W, Text::ToolsItems, N); }
+  void SetUpTestMenu(PopupList& m) { SetUpMenu(m, L, T, W, Text::ToolsItems, N); }
+  static std::vector<std::string> Items() { return {Text::ToolsItems, Text::ToolsItems + N}; }
 };
 
 struct MenuCase {
@@ -68,7 +68,7 @@ TEST_F(MenuTest, ChoosingLoopAnswersTheItemChosenOrZero) {
   };
   for (const MenuCase& c : cases) {
     Start(std::string("move ") + c.Start + "\nwait 20\n" + c.Script);
-    MenuSpec m;
+    PopupList m;
     SetUpTestMenu(m);
     EXPECT_EQ(ListMenu(m), c.Result) << c.Label;
     EXPECT_EQ(m.Left, L + 3) << c.Label;
@@ -99,7 +99,7 @@ TEST_F(MenuTest, LeftButtonAndEnterWaitForTheRelease) {
   };
   for (const Case& c : cases) {
     Start(c.Script);
-    MenuSpec m;
+    PopupList m;
     SetUpTestMenu(m);
     const uint16_t r = ListMenu(m);
     const int64_t at = PlatformMicroseconds();
@@ -118,48 +118,17 @@ TEST_F(MenuTest, LeftButtonAndEnterWaitForTheRelease) {
 
 TEST_F(MenuTest, BoxItemsAndHighlightStandAtThePitch) {
   Start("move 400 400\nwait 20\nmove 150 192\nwait 30\nsnap track.png\nkey Enter\n");
-  MenuSpec m;
+  PopupList m;
   SetUpTestMenu(m);
   ASSERT_EQ(ListMenu(m), 3u);
   const Snapshot shown = ScreenNow();  // the menu stays drawn with item 3 highlighted
   CloseMenu(m);
   ExpectClosedCleanly();
 
-  for (const Snapshot& s : {Snap("track.png"), shown}) {
-    // The raised box (L + 1, T + 1)-(L + W - 1, T + 35 N + 9) and its bevel.
-    const int B = T + 35 * N + 10;
-    EXPECT_EQ(s.At(L, T), 15);
-    EXPECT_EQ(s.At(L + 1, T + 1), 15);
-    EXPECT_EQ(s.At(L, B), 8);
-    EXPECT_EQ(s.At(L + W, T), 8);
-    EXPECT_EQ(s.At(L + W, B), 8);
-    EXPECT_EQ(s.At(L + W - 1, B - 1), 8);
-    EXPECT_EQ(s.At(L + 2, T + 2), 7);
-    EXPECT_EQ(s.At(L + W - 2, B - 2), 7);
-
-    // Dark-grey item texts only on their lines T + 15 + 35 (k - 1), 16 rows each.
-    int onLines = 0;
-    for (int k = 1; k <= N; ++k) onLines += CountIn(s, L + 10, T + 15 + 35 * (k - 1), L + W - 2, T + 30 + 35 * (k - 1), 8);
-    EXPECT_EQ(CountIn(s, L + 2, T + 2, L + W - 2, B - 2, 8), onLines);
-
-    // Item 3 is highlighted: its band shows the face as 9 and the text as 6,
-    // exactly over x L + 4 ... L + W - 2 and 26 rows.
-    const int top = BandTop(3);
-    const int band = CountIn(s, L + 4, top, L + W - 2, top + 25, 9);
-    const int text = CountIn(s, L + 4, top, L + W - 2, top + 25, 6);
-    EXPECT_GT(text, 20);
-    EXPECT_EQ(band + text, (W - 5) * 26);
-    EXPECT_EQ(s.At(L + 3, top + 5), 7);
-    EXPECT_EQ(s.At(L + W - 1, top + 5), 8);
-    EXPECT_EQ(s.At(L + 50, top - 1), 7);
-    EXPECT_EQ(s.At(L + 50, top + 26), 7);
-    // The other items are plain.
-    for (int k : {1, 2, 4}) {
-      EXPECT_EQ(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 9), 0) << k;
-      EXPECT_EQ(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 6), 0) << k;
-      EXPECT_GT(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 8), 20) << k;
-    }
-  }
+  // The raised box of four 35-pixel rows with the items, and item 3 under
+  // the highlight, while the pointer tracks and after the choice.
+  for (const Snapshot& s : {Snap("track.png"), shown})
+    EXPECT_EQ(MenuPicture(L, T, W, Items(), 3).Difference(s), "");
 }
 
 TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
@@ -169,7 +138,7 @@ TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
       "move 150 227\nwait 20\nsnap four.png\n"
       "move 150 210\nwait 20\nsnap gap.png\n"
       "key Up\nsnap up.png\nkey Enter\n");
-  MenuSpec m;
+  PopupList m;
   SetUpTestMenu(m);
   EXPECT_EQ(ListMenu(m), 4u);
   CloseMenu(m);
@@ -178,16 +147,13 @@ TEST_F(MenuTest, HighlightFollowsThePointerAndLeavesInTheGap) {
     const char* File;
     int Lit;  // the highlighted item, 0 for none
   };
-  for (const Expect& e : {Expect{"one.png", 1}, Expect{"four.png", 4}, Expect{"gap.png", 0}, Expect{"up.png", 4}}) {
-    const Snapshot s = Snap(e.File);
-    for (int k = 1; k <= N; ++k)
-      EXPECT_EQ(CountIn(s, L + 4, BandTop(k), L + W - 2, BandTop(k) + 25, 9) > 0, k == e.Lit) << e.File << " item " << k;
-  }
+  for (const Expect& e : {Expect{"one.png", 1}, Expect{"four.png", 4}, Expect{"gap.png", 0}, Expect{"up.png", 4}})
+    EXPECT_EQ(MenuPicture(L, T, W, Items(), e.Lit).Difference(Snap(e.File)), "") << e.File;
 }
 
 TEST_F(MenuTest, EmptyListChoosesNothingAndDrawsNothing) {
   Start("move 150 157\nwait 20\nclick 150 157\n");
-  MenuSpec m;
+  PopupList m;
   SetUpMenu(m, L, T, W, Text::ToolsItems, 0);
   EXPECT_EQ(ListMenu(m), 0u);
   EXPECT_EQ(m.Left, L);
@@ -200,7 +166,7 @@ TEST_F(MenuTest, EmptyListChoosesNothingAndDrawsNothing) {
 
 TEST_F(MenuTest, MoreThanFifteenItemsShowFifteen) {
   Start("move 600 20\nkey Up\nkey Enter\n");
-  MenuSpec m;
+  PopupList m;
   const char* const names[16] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"};
   SetUpMenu(m, 220, 0, 165, names, 16);
   EXPECT_EQ(ListMenu(m), 15u);

@@ -16,8 +16,6 @@
 
 namespace {
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
 // A fresh headless platform in graphics mode, the mouse module reset.
 void Start(const TempDir& dir, const std::string& script, const char* adapter = "vga") {
   StartHeadlessGraphics(script, dir.Path, adapter);
@@ -353,7 +351,7 @@ TEST(MouseShapes, PointerShowsOnlyInPointerSnapshotsAtItsHotSpot) {
     TempDir dir;
     Start(dir, "move 100 90\nwait 1\nsnap plain.png\nsnapcursor pointer.png\nwait 1\n");
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) PutPixel(S(x), S(y), static_cast<uint16_t>(Background(x, y)));
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, static_cast<uint16_t>(Background(x, y)));
     std::vector<uint8_t> before = Graph.Pixels;
     SetCursorShape(*s.Shape);
     ShowMouse();

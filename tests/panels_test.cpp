@@ -79,7 +79,7 @@ TEST_F(Panels, PanelHasBevelOutlineAndOptionalRaisedFrame) {
   };
   for (const Case& c : cases) {
     PaperScreen();
-    DrawPanel(100, 100, 80, 40, static_cast<int16_t>(c.Margin), c.Sunken, c.Framed);
+    DrawPanel(100, 100, 80, 40, c.Margin, c.Sunken, c.Framed);
     EXPECT_EQ(ScreenDifference(70, 70, 210, 170,
                               [&](int x, int y) {
                                 return PanelAt(x, y, 100, 100, 80, 40, c.Margin, c.Sunken, c.Framed, kPaper);
@@ -91,34 +91,35 @@ TEST_F(Panels, PanelHasBevelOutlineAndOptionalRaisedFrame) {
 
 TEST_F(Panels, PanelRowWithNoPanelsDrawsNothing) {
   const std::vector<uint8_t> before = ScreenPixels();
-  for (int16_t vertical : {0, 1})
-    for (int16_t count : {0, -1, -8}) {
-      DrawPanelRow(vertical, 30, 17, 50, 27, 20, count, false);
+  for (PanelRow direction : {PanelRow::Across, PanelRow::Down})
+    for (int count : {0, -1, -8}) {
+      DrawPanelRow(direction, 30, 17, 50, 27, 20, count, false);
       EXPECT_EQ(ScreenPixels(), before) << count;
     }
 }
 
 TEST_F(Panels, PanelRowPutsEqualPanelsGapPixelsApart) {
   struct Case {
-    int16_t Vertical;
+    PanelRow Direction;
     bool Sunken;
     int Count;
   };
-  for (const Case& c : {Case{0, false, 8}, Case{1, true, 3}, Case{7, false, 2}}) {
+  const Case cases[] = {{PanelRow::Across, false, 8}, {PanelRow::Down, true, 3}, {PanelRow::Down, false, 2}};
+  for (const Case& c : cases) {
     PaperScreen();
-    DrawPanelRow(c.Vertical, 30, 17, 50, 27, 20, static_cast<int16_t>(c.Count), c.Sunken);
+    DrawPanelRow(c.Direction, 30, 17, 50, 27, 20, c.Count, c.Sunken);
     EXPECT_EQ(ScreenDifference(0, 0, GetMaxX(), 250,
                               [&](int x, int y) {
                                 for (int i = 0; i < c.Count; ++i) {
-                                  const int px = c.Vertical == 0 ? 30 + 70 * i : 30;
-                                  const int py = c.Vertical == 0 ? 17 : 17 + 47 * i;
+                                  const int px = c.Direction == PanelRow::Across ? 30 + 70 * i : 30;
+                                  const int py = c.Direction == PanelRow::Across ? 17 : 17 + 47 * i;
                                   int v = PanelAt(x, y, px, py, 50, 27, 0, c.Sunken, false, -1);
                                   if (v >= 0) return v;
                                 }
                                 return kPaper;
                               }),
               "")
-        << "vertical " << c.Vertical;
+        << (c.Direction == PanelRow::Down ? "down" : "across");
   }
 }
 
@@ -161,7 +162,7 @@ TEST_F(Panels, ColourAndLineSettingsComeBackAndTheFillIsSolidInTheLastColour) {
   };
   const Drawing drawings[] = {
       {"panel", [] { DrawPanel(100, 100, 50, 30, 5, true, true); }, 7},
-      {"row", [] { DrawPanelRow(0, 30, 17, 50, 27, 20, 3, false); }, 7},
+      {"row", [] { DrawPanelRow(PanelRow::Across, 30, 17, 50, 27, 20, 3, false); }, 7},
       {"framed", [] { DrawFramedPanel(100, 100, 300, 200, 10, true); }, 7},
       {"box", [] { DrawBevelBox(100, 100, 150, 130, 4, false); }, 4},
       {"sunken box", [] { DrawBevelBox(100, 100, 150, 130, 12, true); }, 12},
@@ -194,7 +195,7 @@ class Press : public ::testing::Test {
     DrawBevelBox(X1, Y1, X2, Y2, 9, false);
     for (int y = Y1 + 3; y <= Y2 - 3; ++y)
       for (int x = X1 + 3; x <= X2 - 3; ++x)
-        if ((x + y) % 3 == 0) PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), (x * y) % 16);
+        if ((x + y) % 3 == 0) PutPixel(x, y, (x * y) % 16);
     SetFillStyle(SolidFill, 12);  // the flash shows this fill
     ResetMouse();
     ShowMouse();
@@ -220,7 +221,7 @@ class Press : public ::testing::Test {
 
 TEST_F(Press, SinkModeShowsAGreySunkenFaceWithTheCaptionWhileHeld) {
   Start("move 230 215\npress left\nwait 100\nsnap held.png\nwait 100\nrelease\nwait 20\n");
-  PressButton(0, X1, Y1, X2, Y2);
+  PressButton(PressStyle::Sink, X1, Y1, X2, Y2);
   EXPECT_FALSE(AnyButtonDown()) << "it returns on the release";
   Snapshot held = Snap("held.png");
   EXPECT_EQ(SnapshotDifference(held, 0, 0, 639, 479,
@@ -235,7 +236,7 @@ TEST_F(Press, SinkModeShowsAGreySunkenFaceWithTheCaptionWhileHeld) {
 
 TEST_F(Press, FlashModeShowsTheCallersFillWhileHeld) {
   Start("move 230 215\npress right\nwait 100\nsnap held.png\nwait 100\nrelease\nwait 20\n");
-  PressButton(1, X1, Y1, X2, Y2);
+  PressButton(PressStyle::Flash, X1, Y1, X2, Y2);
   EXPECT_FALSE(AnyButtonDown());
   Snapshot held = Snap("held.png");
   EXPECT_EQ(SnapshotDifference(held, 0, 0, 639, 479, [&](int x, int y) { return Within(x, y, X1, Y1, X2, Y2) ? 12 : Before(x, y); }), "");
@@ -244,18 +245,18 @@ TEST_F(Press, FlashModeShowsTheCallersFillWhileHeld) {
 TEST_F(Press, TheButtonSpringsBackWhenThePointerLeavesWithTheButtonStillDown) {
   struct Case {
     const char* Label;
-    int16_t Mode;
+    PressStyle Style;
     const char* Script;
   };
   const Case cases[] = {
-      {"sink, dragged off", 0, "move 230 215\npress left\nwait 100\nmove 300 215\nwait 1000\nrelease\n"},
-      {"flash, dragged off", 1, "move 230 215\npress left\nwait 100\nmove 230 250\nwait 1000\nrelease\n"},
-      {"sink, on the left edge", 0, "move 200 215\npress left\nwait 1000\nrelease\n"},
-      {"flash, on the bottom edge", 2, "move 230 230\npress both\nwait 1000\nrelease\n"},
+      {"sink, dragged off", PressStyle::Sink, "move 230 215\npress left\nwait 100\nmove 300 215\nwait 1000\nrelease\n"},
+      {"flash, dragged off", PressStyle::Flash, "move 230 215\npress left\nwait 100\nmove 230 250\nwait 1000\nrelease\n"},
+      {"sink, on the left edge", PressStyle::Sink, "move 200 215\npress left\nwait 1000\nrelease\n"},
+      {"flash, on the bottom edge", PressStyle::Flash, "move 230 230\npress both\nwait 1000\nrelease\n"},
   };
   for (const Case& c : cases) {
     Start(c.Script);
-    PressButton(c.Mode, X1, Y1, X2, Y2);
+    PressButton(c.Style, X1, Y1, X2, Y2);
     EXPECT_TRUE(AnyButtonDown()) << c.Label;
     EXPECT_EQ(ScreenPixels(), before) << c.Label;
     EXPECT_EQ(Heap.BlocksInUse, blocks) << c.Label;

@@ -1,13 +1,16 @@
 // Shared support of the tests that drive the whole program: script pieces
 // for the menu bar, the menus, the boxes and the dialogs at the places the
 // window gives them; the program started in this process on a headless
-// screen in a fresh folder; checks of box texts, GSG files and the heap.
+// screen in a fresh folder; GSG files; checks of the name field, GSG files
+// and the heap.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -61,6 +64,10 @@ inline constexpr MenuPlace kFileList{220, 60, 165};
 
 // A click in the middle of item k's band (y from T + 10 + 35 (k - 1), 26 rows).
 inline std::string Item(const MenuPlace& m, int k) { return Click(m.L + m.W / 2, m.T + 22 + 35 * (k - 1)); }
+// The same for a menu the test opened itself, where the pointer may rest on
+// the item already: it moves off the menu first, so that the menu follows it
+// to the item.
+inline std::string ItemFromOff(const MenuPlace& m, int k) { return Move(300, 20) + Item(m, k); }
 // A click on menu-bar button k (1 "程序" ... 8 "映像"), (30 + 70 (k - 1), 17)-(80 + 70 (k - 1), 44).
 inline std::string Bar(int k, const std::string& button = "left") { return Click(55 + 70 * (k - 1), 30, button); }
 // In full-screen mode: the pointer touches the top row, the menu bar shows,
@@ -70,6 +77,7 @@ inline std::string FullScreenBar(int k) {
   return Move(x, 0) + "wait 30\n" + Move(x, 30) + "press left\nwait 20\nrelease\nwait 20\n";
 }
 
+inline std::string File(int k) { return Bar(1) + Item(kFileMenu, k); }
 inline std::string Edit(int k) { return Bar(2) + Item(kEditMenu, k); }
 inline std::string LineType(int s) { return Edit(1) + Item(kLineTypeMenu, s); }
 inline std::string Screen(int m) { return Edit(8) + Item(kScreenMenu, m); }
@@ -77,10 +85,11 @@ inline std::string Tools(int a) { return Bar(3) + Item(kToolsMenu, a); }
 inline std::string Shape(int s) { return Tools(3) + Item(kShapesMenu, s); }
 
 // The buttons of the boxes: the two-button choice box, its single button,
-// the message box (closed by Enter), and the text dialog.
+// the message box (or Enter, which closes it), and the text dialog.
 inline std::string Yes() { return Click(227, 235); }
 inline std::string No() { return Click(312, 235); }
 inline std::string OnlyButton() { return Click(262, 235); }
+inline std::string MessageOk() { return Click(270, 245); }
 inline std::string CloseMessage() { return Key("Enter"); }
 inline std::string CancelDialog() { return Click(275, 186); }
 // Empties the text field and types Name, then Enter.
@@ -99,7 +108,20 @@ inline std::string EndInFullScreen() { return FullScreenBar(1) + Item(kFileMenu,
 
 }  // namespace script
 
-inline const std::string kSettingsFile = "larkspen\r\nNOFILE.GSG\r\n";
+// ------------------------------------------------------------ the program in this process
+
+// The window's canvas on the 640 x 480 screen.
+constexpr int CX1 = 21, CY1 = 86, CX2 = 617, CY2 = 397;
+
+// Starts the program in this process with drive C: at Dir, the settings file
+// given and the script; returns when start-up has set the starting values.
+inline void StartProgram(const TempDir& dir, const std::string& script, const std::string& settings = kSettingsFile) {
+  if (Font.IsOpen) CloseFont();
+  WriteFile(dir / "quilmara.dat", settings);
+  CopyRuntimeFiles(dir.Path);
+  StartHeadless(script, dir.Path);
+  StartUp();
+}
 
 // The whole program in this process, started in a fresh folder for each run.
 class ProgramTest : public ::testing::Test {
@@ -107,16 +129,9 @@ class ProgramTest : public ::testing::Test {
   // Starts the program up to its main loop with Script and the given files
   // in the folder beside the settings file and the run-time files.
   void Start(const std::string& scriptText, const std::map<std::string, std::string>& files = {}) {
-    if (Font.IsOpen) CloseFont();
     Folder = std::make_unique<TempDir>();
-    WriteFile(Dir("quilmara.dat"), kSettingsFile);
-    for (const auto& [name, bytes] : files) {
-      std::filesystem::create_directories(std::filesystem::path(Dir(name)).parent_path());
-      WriteFile(Dir(name), bytes);
-    }
-    CopyRuntimeFiles(Folder->Path);
-    StartHeadless(scriptText, Folder->Path);
-    StartUp();
+    for (const auto& [name, bytes] : files) WriteFile(Dir(name), bytes);
+    StartProgram(*Folder, scriptText);
     Handles = DosOpenHandles();
   }
 
@@ -160,6 +175,8 @@ class ProgramTest : public ::testing::Test {
   int Handles = 0;
 };
 
+// ------------------------------------------------------------ pictures on the screen
+
 // The picture the tests paint into the canvas: stripes of every colour but
 // 4, so that the red XOR outline never turns a pixel into 0.
 inline int Stripe(int x, int y) {
@@ -168,48 +185,31 @@ inline int Stripe(int x, int y) {
 }
 inline void PaintStripes(int x1 = 22, int y1 = 87, int x2 = 616, int y2 = 396) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(Stripe(x, y)));
+    for (int x = x1; x <= x2; ++x) PutPixel(x, y, static_cast<uint16_t>(Stripe(x, y)));
 }
 
-// Expects the snapshot to show, over the columns X ... Right of the 16 rows
-// from Y, exactly Text as DrawHzText draws it there in Colour on a face of
-// Face. The font must be open; the screen is left as it was.
-inline void ExpectTextAt(const Snapshot& s, int x, int y, int right, std::string_view text, int colour, int face,
-                         const std::string& label) {
-  const std::vector<uint8_t> screen = Graph.Pixels;
-  const uint16_t pen = GetColor();
-  LineSettingsType line;
-  GetLineSettings(line);
-  SetFillStyle(SolidFill, static_cast<uint16_t>(face));
-  Bar(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(right), static_cast<int16_t>(y + 15));
-  DrawHzText(static_cast<int16_t>(x), static_cast<int16_t>(y), text, static_cast<uint16_t>(colour));
-  int wrong = 0;
-  for (int yy = y; yy <= y + 15; ++yy)
-    for (int xx = x; xx <= right; ++xx) wrong += s.At(xx, yy) != Px(xx, yy);
-  EXPECT_EQ(wrong, 0) << label << ": the text at " << x << "," << y << " is not the one expected";
-  Graph.Pixels = screen;
-  SetColor(pen);
-  SetLineStyle(line.LineStyle, line.Pattern, line.Thickness);
+// Paints the inside of the window's canvas with all 16 colours.
+inline void PaintCanvas(int seed = 0) {
+  for (int y = CY1 + 1; y < CY2; ++y)
+    for (int x = CX1 + 1; x < CX2; ++x) PutPixel(x, y, static_cast<uint16_t>((x * 7 + y * 3 + seed) % 16));
 }
 
-// A message box: its title on the blue bar and its text.
-inline void ExpectMessageBox(const Snapshot& s, std::string_view title, std::string_view text,
-                             const std::string& label) {
-  ExpectTextAt(s, 155, 158, 379, title, 4, 1, label + " (title)");
-  ExpectTextAt(s, 170, 195, 379, text, 0, 7, label + " (text)");
+// A pattern of the colours 1 ... 15 that differs from one seed to the next.
+inline int Pattern(int x, int y, int seed = 0) { return 1 + (x * 3 + y * 5 + seed * 7) % 15; }
+
+// The name field (120, 62)-(425, 82): light grey with Name in black at (120, 65).
+inline void ExpectNameField(const Snapshot& s, const std::string& name, const std::string& label) {
+  EXPECT_EQ(Expected(120, 62, 425, 82, 7).Text(120, 65, name, 0).Difference(s), "") << label << ": the name field";
 }
 
-// A choice box: its title and one line at y 180, or two at 170 and 190.
-inline void ExpectChoiceBox(const Snapshot& s, std::string_view title, std::string_view line1,
-                            std::string_view line2, const std::string& label) {
-  ExpectTextAt(s, 155, 136, 379, title, 7, 1, label + " (title)");
-  if (line2.empty()) {
-    ExpectTextAt(s, 155, 180, 378, line1, 8, 7, label + " (line)");
-  } else {
-    ExpectTextAt(s, 155, 170, 378, line1, 8, 7, label + " (first line)");
-    ExpectTextAt(s, 155, 190, 378, line2, 8, 7, label + " (second line)");
-  }
+// The farewell screen: on an empty screen, the framed panel (150, 100)-(450,
+// 300) with its thanks and credits.
+inline Expected FarewellPicture() {
+  Expected e(0, 0, 639, 479, 0);
+  e.Panel(150, 100, 300, 200, 7, true, true).Text(270, 120, Text::Thanks, 1).Text(170, 150, Text::ThankYou, 0);
+  e.Text(200, 180, Text::ProgramName, 4).Text(350, 180, Text::FarewellCredit, 0);
+  return e.Text(260, 215, Text::FarewellLines[0], 0).Text(180, 250, Text::FarewellLines[1], 0).Text(
+      180, 270, Text::FarewellLines[2], 0);
 }
 
 // True when no box is drawn: the box areas hold what Reference holds there.
@@ -241,13 +241,59 @@ inline void ExpectGsgOf(const std::string& bytes, const Snapshot& s, int x1, int
   EXPECT_EQ(wrong, 0) << label;
 }
 
-// A GSG file of W x H pixels given by Pixel (x, y), with transparent colour T.
-template <typename F>
-std::string MakeGsg(int w, int h, int t, F pixel) {
-  std::string s = {'Q', 'Z', static_cast<char>(w / 256), static_cast<char>(w % 256), static_cast<char>(h / 256),
-                   static_cast<char>(h % 256), static_cast<char>(t)};
-  s.resize(20, '\0');
+// ------------------------------------------------------------ GSG files
+
+inline std::string GsgHeader(uint16_t w, uint16_t h, uint8_t transparent) {
+  std::string s = {'Q', 'Z', static_cast<char>(w >> 8), static_cast<char>(w & 0xFF), static_cast<char>(h >> 8),
+                   static_cast<char>(h & 0xFF), static_cast<char>(transparent)};
+  return s + std::string(13, '\0');
+}
+
+// A picture of W x H pixels whose pixel (x, y) is Value(x, y).
+inline std::string GsgFile(uint16_t w, uint16_t h, uint8_t transparent, const std::function<int(int, int)>& value) {
+  std::string s = GsgHeader(w, h, transparent);
+  s.reserve(s.size() + static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) s.push_back(static_cast<char>(pixel(x, y)));
+    for (int x = 0; x < w; ++x) s += static_cast<char>(value(x, y));
   return s;
+}
+
+// What SaveGsg writes for the rectangle as the in-process screen shows it now.
+inline std::string ScreenAsGsg(int x1, int y1, int x2, int y2) {
+  return GsgFile(static_cast<uint16_t>(x2 - x1 + 1), static_cast<uint16_t>(y2 - y1 + 1),
+                 static_cast<uint8_t>(GetBkColor()), [&](int x, int y) { return Px(x1 + x, y1 + y); });
+}
+
+// The screen with a picture drawn at (X, Y), its transparent pixels skipped,
+// cut only by the screen.
+inline std::vector<uint8_t> DrawnOver(std::vector<uint8_t> screen, const std::string& file, int x0, int y0) {
+  const int w = static_cast<uint8_t>(file[2]) * 256 + static_cast<uint8_t>(file[3]);
+  const auto t = static_cast<uint8_t>(file[6]);
+  for (size_t i = 20; i < file.size(); ++i) {
+    const int x = x0 + static_cast<int>(i - 20) % w, y = y0 + static_cast<int>(i - 20) / w;
+    const auto v = static_cast<uint8_t>(file[i]);
+    if (v != t && x < 640 && y < 480) screen[y * 640 + x] = v;
+  }
+  return screen;
+}
+
+// The names of a host folder, sorted.
+inline std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The names of a host folder without the snapshots the scripts wrote there.
+inline std::vector<std::string> FilesBesideSnapshots(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const std::string& n : FilesIn(dir))
+    if (n.size() < 4 || n.substr(n.size() - 4) != ".png") names.push_back(n);
+  return names;
+}
+
+inline void MakeReadOnly(const std::string& path) {
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
 }

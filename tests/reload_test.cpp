@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "app/mainloop.h"
-#include "app/texts.h"
-#include "file_support.h"
+#include "common/texts.h"
+#include "program_support.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 
 namespace {
+
+using namespace script;
 
 namespace fs = std::filesystem;
 
@@ -70,7 +72,7 @@ TEST(StartUpReload, TheRememberedPictureIsDrawnFromTheCanvasCorner) {
     for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
     MakeReadOnly(dir / "RO.GSG");
     fs::create_directory(dir / "DIR.GSG");
-    StartProgram(dir, c.Welcome ? "wait 30\nsnap welcome.png\n" + kOnly : "", c.Settings);
+    StartProgram(dir, c.Welcome ? "wait 30\nsnap welcome.png\n" + OnlyButton() : "", c.Settings);
     EXPECT_EQ(App.PictureName, c.Name) << c.Label;
     EXPECT_EQ(Exists(dir / "welcome.png"), c.Welcome) << c.Label;
     std::vector<uint8_t> expect = WithName(empty, c.Name);
@@ -127,7 +129,7 @@ TEST(StartUpReload, ARememberedPictureThatCannotBeReadLeavesTheCanvasEmpty) {
   for (int64_t n = 1; n <= 5; ++n) {
     const std::string label = "operation " + std::to_string(n) + " of the reload fails";
     TempDir dir;
-    start(dir, pre + n, kStart + FileItem(2) + Snap("new.png") + kQuit);
+    start(dir, pre + n, Move(600, 20) + File(2) + Shot("new.png") + EndInWindow());
     EXPECT_GE(Dos.Faults.Count, pre + n) << label;
     Dos.Faults = DosFaultSwitch{};
     EXPECT_EQ(App.PictureName, "PIC.GSG") << label;
@@ -135,7 +137,7 @@ TEST(StartUpReload, ARememberedPictureThatCannotBeReadLeavesTheCanvasEmpty) {
         n == 5 ? DrawnOver(WithName(empty, "PIC.GSG"), picture, 22, 87) : WithName(empty, "PIC.GSG");
     EXPECT_TRUE(Graph.Pixels == expect) << label;
     // Start-up set the starting values and the main loop runs.
-    EXPECT_EQ(App.CurrentTool, 1) << label;
+    EXPECT_EQ(App.CurrentTool, Tool::Pen) << label;
     EXPECT_EQ(App.WorkFileName, "*.GSG") << label;
     MainLoop();
     EXPECT_EQ(App.PictureName, Text::Untitled) << label;
@@ -150,7 +152,7 @@ TEST(StartUpReload, TheRealProgramReopensTheLastPictureAndRemembersItAgain) {
   RunOptions o;
   o.Files["quilmara.dat"] = "larkspen\r\nCAT.GSG\r\n";
   o.Files["CAT.GSG"] = picture;
-  o.Script = "wait 30\nsnap start.png\n" + kQuit + "wait 30\nkey Enter\n";
+  o.Script = "wait 30\nsnap start.png\n" + EndInWindow() + "wait 30\nkey Enter\n";
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nCAT.GSG\r\n");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "platform/heap.h"
@@ -42,7 +42,7 @@ struct ToolRun {
   void Circle() { CircleTool(Canvas.X1, Canvas.Y1, Canvas.X2, Canvas.Y2); }
   void Block() {
     Rect16& b = App.BlockRect;
-    BlockTool(Canvas.X1, Canvas.Y1, Canvas.X2, Canvas.Y2, b.X1, b.Y1, b.X2, b.Y2);
+    BlockTool(Canvas.X1, Canvas.Y1, Canvas.X2, Canvas.Y2, b);
   }
   Snapshot Snap(const std::string& name) const {
     Snapshot s;
@@ -70,12 +70,12 @@ std::string Drag(int x1, int y1, int x2, int y2) { return DragThrough({{x1, y1},
 void PaintStripes() {
   for (int y = kWindow.Y1 + 1; y < kWindow.Y2; ++y)
     for (int x = kWindow.X1 + 1; x < kWindow.X2; ++x)
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(1 + (x / 7 + y / 5) % 13));
+      PutPixel(x, y, static_cast<uint16_t>(1 + (x / 7 + y / 5) % 13));
 }
 
 void Fill(int x1, int y1, int x2, int y2, int colour) {
   SetFillStyle(SolidFill, static_cast<uint16_t>(colour));
-  Bar(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+  Bar(x1, y1, x2, y2);
 }
 
 struct Point {
@@ -239,10 +239,9 @@ TEST(ShapeTools, RightPressTogglesTheLastShapeOfTheRun) {
     auto draw = [&](int x1, int y1, int x2, int y2) {
       SetWriteMode(XORPut);
       if (rectangle)
-        Rectangle(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
-                  static_cast<int16_t>(y2));
+        Rectangle(x1, y1, x2, y2);
       else
-        Line(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+        Line(x1, y1, x2, y2);
       SetWriteMode(CopyPut);
     };
     if (rectangle)
@@ -482,7 +481,7 @@ void ExpectBlockOutline(const std::vector<uint8_t>& before, int l, int t, int r,
   SetWriteMode(XORPut);
   SetColor(4);
   SetLineStyle(DottedLn, 0, NormWidth);
-  Rectangle(static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b));
+  Rectangle(l, t, r, b);
   EXPECT_EQ(Graph.Pixels, before) << label << ": removed by drawing it once more";
   Graph.Pixels = screen;
   SetWriteMode(CopyPut);

@@ -18,14 +18,14 @@
 #include <random>
 #include <string>
 
-#include "app/globals.h"
 #include "app/mainloop.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/host.h"
+#include "popupcheck.h"
 #include "support.h"
-#include "ui/popupcheck.h"
 
 namespace {
 
@@ -127,8 +127,7 @@ enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13 
   if (chdir(drive.c_str()) != 0) _exit(126);
   StartHeadless(RandomSession(seed, actions), drive);
   Host.SnapAtExit = dir + "/end.png";  // the screen at whatever end, for a failed seed
-  PopupCheck = PopupCheckState{};
-  PopupCheck.Enabled = true;
+  StartPopupCheck();
   StartUp();
   MainLoop();
   if (PopupCheck.Violations) {

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -389,7 +389,7 @@ TEST(Settings, StartUpKeepsTheNameOfAnExistingPictureOnly) {
     EXPECT_EQ(App.PictureName, c.StartName) << c.Label;
     EXPECT_EQ(App.WorkFileName, "*.GSG") << c.Label;
     EXPECT_EQ(App.TypedFileName, "*.GSG") << c.Label;
-    EXPECT_EQ(App.CurrentTool, 1) << c.Label;
+    EXPECT_EQ(App.CurrentTool, Tool::Pen) << c.Label;
     EXPECT_EQ(App.BrushSize, 1) << c.Label;
     EXPECT_EQ(GetColor(), 15) << c.Label;
     EXPECT_EQ(GetBkColor(), 0) << c.Label;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/start.h"
+#include "screen/hztext.h"
 
 extern const uint8_t Font8x8[256][8];
 
@@ -190,7 +192,7 @@ bool ReadSnapshot(const std::string& path, Snapshot& snap) {
   return true;
 }
 
-int Px(int x, int y) { return GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+int Px(int x, int y) { return GetPixel(x, y); }
 
 int CountValue(int x1, int y1, int x2, int y2, int v) {
   int n = 0;
@@ -280,4 +282,81 @@ std::string SnapshotDifference(const Snapshot& s, int x1, int y1, int x2, int y2
                                const std::function<int(int, int)>& want) {
   if (s.Width <= x2 || s.Height <= y2) return "no snapshot of that size";
   return RegionDifference(x1, y1, x2, y2, [&s](int x, int y) { return s.At(x, y); }, want);
+}
+
+Expected::Expected(int x1, int y1, int x2, int y2, int fill)
+    : X1(x1), Y1(y1), X2(x2), Y2(y2), Want(static_cast<size_t>(x2 - x1 + 1) * (y2 - y1 + 1), fill) {}
+
+int Expected::At(int x, int y) const {
+  if (!Within(x, y, X1, Y1, X2, Y2)) return -1;
+  return Want[static_cast<size_t>(y - Y1) * (X2 - X1 + 1) + (x - X1)];
+}
+
+namespace {
+
+// Paints every pixel of the model's rectangle for which Layer gives a value of 0 or more.
+void Paint(Expected& e, const std::function<int(int, int)>& layer) {
+  for (int y = e.Y1; y <= e.Y2; ++y)
+    for (int x = e.X1; x <= e.X2; ++x)
+      if (const int v = layer(x, y); v >= 0) e.Want[static_cast<size_t>(y - e.Y1) * (e.X2 - e.X1 + 1) + (x - e.X1)] = v;
+}
+
+}  // namespace
+
+Expected& Expected::Fill(int x1, int y1, int x2, int y2, int colour) {
+  Paint(*this, [&](int x, int y) { return Within(x, y, x1, y1, x2, y2) ? colour : -1; });
+  return *this;
+}
+
+Expected& Expected::BevelBox(int x1, int y1, int x2, int y2, int fill, bool sunken) {
+  Paint(*this, [&](int x, int y) { return BevelBoxPixel(x, y, x1, y1, x2, y2, fill, sunken); });
+  return *this;
+}
+
+Expected& Expected::Panel(int px, int py, int w, int h, int m, bool sunken, bool framed) {
+  Paint(*this, [&](int x, int y) { return PanelPixel(x, y, px, py, w, h, m, sunken, framed); });
+  return *this;
+}
+
+Expected& Expected::Line(int x1, int y1, int x2, int y2, int colour) {
+  return Fill(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), colour);
+}
+
+Expected& Expected::Xor(int x1, int y1, int x2, int y2, int value) {
+  Paint(*this, [&](int x, int y) { return Within(x, y, x1, y1, x2, y2) && At(x, y) >= 0 ? At(x, y) ^ value : -1; });
+  return *this;
+}
+
+Expected& Expected::Text(int x, int y, std::string_view text, int colour) {
+  const GraphState kept = Graph;
+  const int paper = (colour + 1) & 15;
+  std::fill(Graph.Pixels.begin(), Graph.Pixels.end(), static_cast<uint8_t>(paper));
+  DrawHzText(x, y, text, static_cast<uint16_t>(colour));
+  Paint(*this, [&](int px, int py) { return Px(px, py) == colour ? colour : -1; });
+  Graph = kept;
+  return *this;
+}
+
+Expected& Expected::Text8x8(int x, int y, std::string_view text, int colour) {
+  Paint(*this, [&](int px, int py) {
+    const int i = (px - x) / 8;
+    if (px < x || py < y || py >= y + 8 || i >= static_cast<int>(text.size())) return -1;
+    const uint8_t bits = Font8x8[static_cast<uint8_t>(text[static_cast<size_t>(i)])][py - y];
+    return bits & (0x80 >> ((px - x) % 8)) ? colour : -1;
+  });
+  return *this;
+}
+
+Expected& Expected::Over(const Expected& top) {
+  Paint(*this, [&](int x, int y) { return top.At(x, y); });
+  return *this;
+}
+
+std::string Expected::Difference(const Snapshot& s) const {
+  return SnapshotDifference(s, X1, Y1, std::min(X2, s.Width - 1), std::min(Y2, s.Height - 1),
+                            [this](int x, int y) { return At(x, y); });
+}
+
+std::string Expected::ScreenDifference() const {
+  return ::ScreenDifference(X1, Y1, X2, Y2, [this](int x, int y) { return At(x, y); });
 }

@@ -6,8 +6,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Tools print as their numbers in test messages.
+enum class Tool : int16_t;
+inline std::ostream& operator<<(std::ostream& os, Tool t) { return os << static_cast<int>(t); }
+
+// A settings file that names a picture that is not there: no welcome box, an
+// untitled start.
+inline const std::string kSettingsFile = "larkspen\r\nNOFILE.GSG\r\n";
 
 // A fresh temporary folder, removed with everything in it at the end.
 struct TempDir {
@@ -100,3 +110,30 @@ int BevelBoxPixel(int x, int y, int x1, int y1, int x2, int y2, int fill, bool s
 // 8 on it, a black outline one pixel outside, and when framed a raised frame
 // M pixels further out with the band between grey.
 int PanelPixel(int x, int y, int px, int py, int w, int h, int m, bool sunken, bool framed);
+
+// What a rectangle of the screen should show, painted layer by layer from the
+// pixel models above: each layer paints over the earlier ones where it
+// reaches, and a pixel no layer reaches lets any value pass. A text is the
+// ink DrawHzText puts there, drawn on the in-process screen (the font must be
+// open), which is given back as it was.
+struct Expected {
+  Expected(int x1, int y1, int x2, int y2, int fill = -1);
+  Expected& Fill(int x1, int y1, int x2, int y2, int colour);
+  Expected& BevelBox(int x1, int y1, int x2, int y2, int fill, bool sunken);
+  Expected& Panel(int px, int py, int w, int h, int m, bool sunken, bool framed);
+  Expected& Line(int x1, int y1, int x2, int y2, int colour);  // across or down, ends included
+  Expected& Xor(int x1, int y1, int x2, int y2, int value);
+  Expected& Text(int x, int y, std::string_view text, int colour);
+  // Characters of the built-in 8 x 8 font from (X, Y), 8 pixels apart.
+  Expected& Text8x8(int x, int y, std::string_view text, int colour);
+  // Another model painted over this one where it says something.
+  Expected& Over(const Expected& top);
+  int At(int x, int y) const;
+  // The first pixel of the rectangle that differs, or "". Only the part of
+  // the rectangle on the snapshot is compared.
+  std::string Difference(const Snapshot& s) const;
+  std::string ScreenDifference() const;  // the in-process screen
+
+  int X1, Y1, X2, Y2;
+  std::vector<int> Want;
+};

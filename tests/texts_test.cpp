@@ -1,10 +1,13 @@
 // The program's texts are GB2312 bytes at run time: a few of them pinned
-// byte for byte (the comment beside each shows the text).
+// byte for byte (the comment beside each shows the text); and the generator
+// that converts the table of texts refuses what it cannot convert.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
+#include "support.h"
 
 namespace {
 
@@ -39,6 +42,47 @@ TEST(Texts, AreTheirGb2312Bytes) {
       {"saving...", Text::Saving, "73 61 76 69 6E 67 2E 2E 2E"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hex(c.Text), c.Bytes) << c.Shown;
+}
+
+TEST(TextsTable, TheGeneratorRefusesATableItCannotConvert) {
+  struct Case {
+    const char* Label;
+    const char* Table;
+    const char* Error;  // the start of its message; "" when the table converts
+  };
+  const Case cases[] = {
+      {"a list and a text", "## Group.\nA[0] \"程序\"\nA[1] \" x\"  # a note\nB \"ＧＳＧ\"\n", ""},
+      {"a character without a GB2312 form", "A \"x\"\nB \"5 €\"\n", "T:2: \"5 €\" has a character"},
+      {"bytes that are not UTF-8", "A \"\xFF\"\n", "T:1: a text that is not UTF-8"},
+      {"a list with a gap", "A[0] \"x\"\nA[2] \"y\"\n", "T:2: A[2] where item 1 is due"},
+      {"a list that does not start at 0", "A[1] \"x\"\n", "T:1: A starts at item 1"},
+      {"a name given twice", "A \"x\"\nA \"y\"\n", "T:2: A is given twice"},
+      {"a text without quotes", "A x\n", "T:1: the text of A"},
+      {"an open quote", "A \"x\n", "T:1: a text without its closing"},
+      {"two texts", "A \"x\" \"y\"\n", "T:1: more than one text"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "T", c.Table);
+    const std::string command = "cd " + dir.Path + " && " + QUILMARA_MKTEXTS + " T texts.h texts.cpp 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string said;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) said += buf;
+    const int status = pclose(p);
+    if (*c.Error) {
+      EXPECT_NE(status, 0) << c.Label;
+      EXPECT_EQ(said.rfind(c.Error, 0), 0u) << c.Label << ": " << said;
+    } else {
+      EXPECT_EQ(status, 0) << c.Label << ": " << said;
+      const std::string header = ReadFile(dir / "texts.h"), source = ReadFile(dir / "texts.cpp");
+      const std::string declared = "// Group.\nextern const char* const A[2];\nextern const char* const B;";
+      EXPECT_NE(header.find(declared), std::string::npos) << header;
+      EXPECT_NE(source.find("\"\\xB3\\xCC\\xD0\\xF2\",  // \"程序\"\n    \" x\",\n"), std::string::npos) << source;
+      EXPECT_NE(source.find("B = \"\\xA3\\xC7\\xA3\\xD3\\xA3\\xC7\";"), std::string::npos) << source;
+    }
+  }
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "files/gsg.h"
 #include "platform/host.h"
 #include "program_support.h"
 #include "screen/geometry.h"
+#include "screen/images.h"
 #include "tools/editmenu.h"
 #include "ui/menus.h"
 
@@ -44,29 +45,33 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
   struct Case {
     const char* Label;
     std::string Choice;
-    int16_t StartTool, StartSize;
-    int16_t Tool, Size;
+    Tool StartTool;
+    int16_t StartSize;
+    Tool Chosen;
+    int16_t Size;
     bool Ellipse;
   };
+  using enum Tool;
   const Case cases[] = {
-      {" 画笔", Item(kToolsMenu, 1), 6, 2, 1, 2, false},
-      {" 刷子, 大号", Item(kToolsMenu, 2) + Item(kBrushMenu, 1), 6, 2, 2, 3, false},
-      {" 刷子, 中号", Item(kToolsMenu, 2) + Item(kBrushMenu, 2), 6, 3, 2, 2, false},
-      {" 刷子, 小号", Item(kToolsMenu, 2) + Item(kBrushMenu, 3), 6, 2, 2, 1, false},
-      {" 刷子, size menu cancelled", Item(kToolsMenu, 2) + Click(335, 122, "right"), 6, 3, 2, 3, false},
-      {" 刷子, size menu left by Esc", Item(kToolsMenu, 2) + Key("Esc"), 5, 1, 2, 1, false},
-      {" 多用板, 正圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 1), 6, 2, 3, 2, false},
-      {" 多用板, 椭圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 2), 6, 2, 4, 2, true},
-      {" 多用板, 矩形", Item(kToolsMenu, 3) + Item(kShapesMenu, 3), 6, 2, 5, 2, false},
-      {" 多用板, 直尺", Item(kToolsMenu, 3) + Item(kShapesMenu, 4), 1, 2, 6, 2, false},
-      {" 多用板, shapes menu cancelled", Item(kToolsMenu, 3) + Click(300, 142, "right"), 2, 2, 2, 2, false},
-      {" 颜料 , 背景", Item(kToolsMenu, 4) + Item(kColoursMenu, 1) + Click(100, 300), 6, 2, 6, 2, false},
-      {" 颜料 , 前景", Item(kToolsMenu, 4) + Item(kColoursMenu, 2) + Click(100, 300), 3, 2, 3, 2, false},
+      {" 画笔", Item(kToolsMenu, 1), Line, 2, Pen, 2, false},
+      {" 刷子, 大号", Item(kToolsMenu, 2) + Item(kBrushMenu, 1), Line, 2, Brush, 3, false},
+      {" 刷子, 中号", Item(kToolsMenu, 2) + Item(kBrushMenu, 2), Line, 3, Brush, 2, false},
+      {" 刷子, 小号", Item(kToolsMenu, 2) + Item(kBrushMenu, 3), Line, 2, Brush, 1, false},
+      {" 刷子, size menu cancelled", Item(kToolsMenu, 2) + Click(335, 122, "right"), Line, 3, Brush, 3, false},
+      {" 刷子, size menu left by Esc", Item(kToolsMenu, 2) + Key("Esc"), Rectangle, 1, Brush, 1, false},
+      {" 多用板, 正圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 1), Line, 2, Circle, 2, false},
+      {" 多用板, 椭圆", Item(kToolsMenu, 3) + Item(kShapesMenu, 2), Line, 2, Ellipse, 2, true},
+      {" 多用板, 矩形", Item(kToolsMenu, 3) + Item(kShapesMenu, 3), Line, 2, Rectangle, 2, false},
+      {" 多用板, 直尺", Item(kToolsMenu, 3) + Item(kShapesMenu, 4), Pen, 2, Line, 2, false},
+      {" 多用板, shapes menu cancelled", Item(kToolsMenu, 3) + Click(300, 142, "right"), Brush, 2, Brush, 2, false},
+      {" 颜料 , 背景", Item(kToolsMenu, 4) + Item(kColoursMenu, 1) + Click(100, 300), Line, 2, Line, 2, false},
+      {" 颜料 , 前景", Item(kToolsMenu, 4) + Item(kColoursMenu, 2) + Click(100, 300), Circle, 2, Circle, 2, false},
       // A panel would wait for a press that never comes.
-      {" 颜料 , colours menu cancelled", Item(kToolsMenu, 4) + Click(335, 102, "right"), 5, 2, 5, 2, false},
-      {"Tools menu cancelled", Click(235, 82, "right"), 3, 2, 3, 2, false},
-      {"Tools menu left by Esc", Key("Esc"), 6, 1, 6, 1, false},
-      {"a click off the Tools menu", Click(500, 300), 5, 3, 5, 3, false},
+      {" 颜料 , colours menu cancelled", Item(kToolsMenu, 4) + Click(335, 102, "right"), Rectangle, 2, Rectangle, 2,
+       false},
+      {"Tools menu cancelled", Click(235, 82, "right"), Circle, 2, Circle, 2, false},
+      {"Tools menu left by Esc", Key("Esc"), Line, 1, Line, 1, false},
+      {"a click off the Tools menu", Click(500, 300), Rectangle, 3, Rectangle, 3, false},
   };
   for (const Case& c : cases) {
     Start(c.Choice + Shot("box.png") + (c.Ellipse ? CloseMessage() : ""));
@@ -76,7 +81,7 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
     const std::vector<uint8_t> before = Graph.Pixels;
     ToolsMenu();
     WaitButtonRelease();  // a right press closes a menu at once
-    EXPECT_EQ(App.CurrentTool, c.Tool) << c.Label;
+    EXPECT_EQ(App.CurrentTool, c.Chosen) << c.Label;
     EXPECT_EQ(App.BrushSize, c.Size) << c.Label;
     if (c.Ellipse) ExpectMessageBox(Snap("box.png"), Text::Warning, Text::EllipseNotAvailable, c.Label);
     EXPECT_TRUE(Graph.Pixels == before) << c.Label << ": the screen is put back";
@@ -90,27 +95,27 @@ TEST_F(ToolsMenuTest, ChoicesSetTheToolAndTheBrushSize) {
 TEST_F(ToolsMenuTest, ColourPanelTakesOnePressOnACell) {
   struct Case {
     const char* Label;
-    int16_t Mode;
+    ColourTarget Target;
     std::string Press;
     int Background, Colour;  // what they are afterwards; they start at 0 and 3
     bool FullScreen = false;
   };
   const Case cases[] = {
-      {"background from cell 5", 1, Click(400, CellY(5)), 5, 3},
-      {"foreground from cell 9", 2, Click(400, CellY(9)), 0, 9},
-      {"foreground from cell 0", 2, Click(351, 11), 0, 0},
-      {"cell 15 reaches below the box", 2, Click(449, 409), 0, 15},
-      {"a right press picks as well", 2, Click(400, CellY(6), "right"), 0, 6},
-      {"both buttons pick as well", 1, Click(400, CellY(11), "both"), 11, 3},
-      {"the row shared by cells 1 and 2", 1, Click(400, 60), 0, 3},
-      {"the row shared by cells 14 and 15", 2, Click(400, 385), 0, 3},
-      {"the panel's left edge", 1, Click(350, CellY(7)), 0, 3},
-      {"the panel's right edge", 2, Click(450, CellY(7)), 0, 3},
-      {"the box above cell 0", 1, Click(400, 8), 0, 3},
-      {"outside the panel", 2, Click(100, 300), 0, 3},
-      {"a key over cell 12", 1, Move(400, CellY(12)) + Key("a"), 12, 3},
-      {"a key off the cells", 2, Move(300, CellY(12)) + Key("Enter"), 0, 3},
-      {"foreground in full-screen mode", 2, Click(400, CellY(10)), 0, 10, true},
+      {"background from cell 5", ColourTarget::Background, Click(400, CellY(5)), 5, 3},
+      {"foreground from cell 9", ColourTarget::Drawing, Click(400, CellY(9)), 0, 9},
+      {"foreground from cell 0", ColourTarget::Drawing, Click(351, 11), 0, 0},
+      {"cell 15 reaches below the box", ColourTarget::Drawing, Click(449, 409), 0, 15},
+      {"a right press picks as well", ColourTarget::Drawing, Click(400, CellY(6), "right"), 0, 6},
+      {"both buttons pick as well", ColourTarget::Background, Click(400, CellY(11), "both"), 11, 3},
+      {"the row shared by cells 1 and 2", ColourTarget::Background, Click(400, 60), 0, 3},
+      {"the row shared by cells 14 and 15", ColourTarget::Drawing, Click(400, 385), 0, 3},
+      {"the panel's left edge", ColourTarget::Background, Click(350, CellY(7)), 0, 3},
+      {"the panel's right edge", ColourTarget::Drawing, Click(450, CellY(7)), 0, 3},
+      {"the box above cell 0", ColourTarget::Background, Click(400, 8), 0, 3},
+      {"outside the panel", ColourTarget::Drawing, Click(100, 300), 0, 3},
+      {"a key over cell 12", ColourTarget::Background, Move(400, CellY(12)) + Key("a"), 12, 3},
+      {"a key off the cells", ColourTarget::Drawing, Move(300, CellY(12)) + Key("Enter"), 0, 3},
+      {"foreground in full-screen mode", ColourTarget::Drawing, Click(400, CellY(10)), 0, 10, true},
   };
   for (const Case& c : cases) {
     Start(Move(300, 440) + Shot("open.png") + c.Press);
@@ -118,7 +123,7 @@ TEST_F(ToolsMenuTest, ColourPanelTakesOnePressOnACell) {
     App.FullScreenMode = c.FullScreen;
     SetColor(3);
     const std::vector<uint8_t> before = Graph.Pixels;
-    ChooseColour(c.Mode);
+    ChooseColour(c.Target);
     EXPECT_EQ(GetBkColor(), c.Background) << c.Label;
     EXPECT_EQ(GetColor(), c.Colour) << c.Label;
     // Sixteen cells in a sunken box while the panel waits.
@@ -129,7 +134,7 @@ TEST_F(ToolsMenuTest, ColourPanelTakesOnePressOnACell) {
     // The panel's area is put back byte for byte; only a new drawing colour
     // in the window redraws the swatch.
     EXPECT_EQ(DifferencesOutsideSwatch(before), 0) << c.Label;
-    const bool swatch = c.Mode == 2 && c.Colour != 3 && !c.FullScreen;
+    const bool swatch = c.Target == ColourTarget::Drawing && c.Colour != 3 && !c.FullScreen;
     if (swatch) {
       EXPECT_EQ(CountValue(77, 421, 128, 452, c.Colour), 52 * 32) << c.Label;
     } else {
@@ -152,7 +157,7 @@ TEST_F(ToolsMenuTest, ColourPanelOpensOverBothMenus) {
   EXPECT_EQ(GetColor(), 4);
   EXPECT_EQ(CountValue(77, 421, 128, 452, 4), 52 * 32) << "the swatch shows the new colour";
   EXPECT_EQ(DifferencesOutsideSwatch(before), 0);
-  EXPECT_EQ(App.CurrentTool, 1) << " 颜料 changes no tool";
+  EXPECT_EQ(App.CurrentTool, Tool::Pen) << " 颜料 changes no tool";
   EXPECT_EQ(Heap.BlocksInUse, 0u);
 }
 
@@ -175,7 +180,7 @@ TEST_F(ToolsMenuTest, ViewFilesChoosesTheWorkingFileName) {
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> files;
-    if (c.Files) files = {{"A.GSG", MakeGsg(1, 1, 0, [](int, int) { return 1; })}, {"B.GSG", "QZ"}};
+    if (c.Files) files = {{"A.GSG", GsgFile(1, 1, 0, [](int, int) { return 1; })}, {"B.GSG", "QZ"}};
     Start(Item(kViewMenu, 1) + c.Steps + Shot("box.png") + (c.NotFound ? CloseMessage() : ""), files);
     PaintStripes();
     const std::vector<uint8_t> before = Graph.Pixels;
@@ -198,8 +203,8 @@ TEST_F(ToolsMenuTest, PickedFileIsWhereTheBlockReadStarts) {
   // prompt, answered at once with Enter, reads that one.
   Start(Item(kViewMenu, 1) + Key("Enter") + Item(kFileList, 2) + Item(kEditMenu, 5) +
             Key("Enter") + CloseMessage() + Click(300, 200, "both"),
-        {{"A.GSG", MakeGsg(2, 2, 0, [](int, int) { return 9; })},
-         {"B.GSG", MakeGsg(2, 2, 0, [](int, int) { return 10; })}});
+        {{"A.GSG", GsgFile(2, 2, 0, [](int, int) { return 9; })},
+         {"B.GSG", GsgFile(2, 2, 0, [](int, int) { return 10; })}});
   ViewMenu();
   const std::string picked = MenuA.Items[1];
   EXPECT_TRUE(picked == "A.GSG" || picked == "B.GSG") << picked;
@@ -269,7 +274,7 @@ TEST_F(ToolsMenuTest, PressThatEndsTheCoordinatesGoesToTheMainLoop) {
   const Snapshot tools = Snap("tools.png");
   EXPECT_EQ(tools.At(180, 60), 15) << "the press on 工具 opened the Tools menu";
   EXPECT_EQ(tools.At(290, 210), 8);
-  EXPECT_EQ(App.CurrentTool, 2);
+  EXPECT_EQ(App.CurrentTool, Tool::Brush);
   EXPECT_EQ(App.BrushSize, 3);
   ExpectOnlyLongLivedBlocks();
 }

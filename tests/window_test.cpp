@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "support.h"
 
 // The keys by their names in scripts, to read the keys a recording names.

@@ -2,7 +2,7 @@
 // swatch, background disc, title box and the eight menu-bar buttons.
 #include "app/mainloop.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "files/filemenu.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
@@ -10,126 +10,80 @@
 #include "screen/geometry.h"
 #include "screen/images.h"
 #include "tools/editmenu.h"
-#include "tools/freehand.h"
-#include "tools/shapes.h"
+#include "tools/toolbox.h"
 #include "tools/toolsmenu.h"
 #include "ui/helpbox.h"
+#include "ui/mainwindow.h"
 #include "ui/panels.h"
 
 namespace {
 
-int16_t S(int v) { return static_cast<int16_t>(v); }
+bool Inside(const Rect16& r) { return PointInRect(MouseState.X, MouseState.Y, r); }
 
-bool Inside(int x1, int y1, int x2, int y2) {
-  return PointInRect(MouseState.X, MouseState.Y, S(x1), S(y1), S(x2), S(y2));
-}
-
-void RunTool() {
-  Rect16& c = App.CanvasRect;
-  switch (App.CurrentTool) {
-    case 2: BrushTool(App.BrushSize, c.X1, c.Y1, c.X2, c.Y2); break;
-    case 3: CircleTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 5: RectangleTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 6: LineTool(c.X1, c.Y1, c.X2, c.Y2); break;
-    case 7:
-      BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
-      break;
-    default: PenTool(c.X1, c.Y1, c.X2, c.Y2); break;
-  }
+bool OnDisc(const WindowLayout& l) {
+  return WithinRadius(MouseState.X, MouseState.Y, l.DiscCentre.X, l.DiscCentre.Y, l.DiscRadius);
 }
 
 // Shows the menu bar kept when full-screen mode began, until the next press.
 void ShowMenuBar() {
+  const Rect16 bar = MainWindowLayout().MenuBarArea;
   WaitButtonRelease();
   HideMouse();
-  SavedImage under = CaptureImage(0, 0, GetMaxX(), 60, false);
-  if (App.MenuBarSaved && App.MenuBarImage.Image) PutImage(0, 0, App.MenuBarImage.Image, NormalPut);
+  SavedImage under = CaptureImage(bar.X1, bar.Y1, bar.X2, bar.Y2, false);
+  if (App.MenuBarSaved && App.MenuBarImage.Image) PutImage(bar.X1, bar.Y1, App.MenuBarImage.Image, NormalPut);
   ShowMouse();
   while (!AnyButtonDown()) {
   }
   HideMouse();
-  if (under.Image) PutImage(0, 0, under.Image, NormalPut);
+  RestoreImage(under, bar.X1, bar.Y1);
   ShowMouse();
-  FreeImage(under);
-}
-
-// Shows the drawing colour in the swatch. In full-screen mode the swatch is
-// not on the screen, the picture is there, and it is left as it is.
-void DrawSwatch(uint16_t colour) {
-  if (App.FullScreenMode) return;
-  const int maxY = GetMaxY();
-  DrawBevelBox(75, S(maxY - 60), 130, S(maxY - 25), S(colour), false);
 }
 
 // A press on the palette: a left press picks the drawing colour, a right
 // press the background colour.
-void Palette() {
-  const int maxY = GetMaxY();
+void Palette(const WindowLayout& l) {
   WaitClickOrKey();
-  for (int i = 0; i < 8; ++i) {
-    const int x = 200 + 50 * i;
-    int top, c;
-    if (Inside(x, maxY - 70, x + 40, maxY - 50)) {
-      top = maxY - 70;
-      c = i;
-    } else if (Inside(x, maxY - 40, x + 40, maxY - 20)) {
-      top = maxY - 40;
-      c = 15 - i;
-    } else {
-      continue;
-    }
+  for (const auto& column : l.Cells) {
+    const PaletteCell* cell = Inside(column[0].Box) ? &column[0] : Inside(column[1].Box) ? &column[1] : nullptr;
+    if (!cell) continue;
     const uint16_t b = MouseState.Buttons;
-    PressButton(1, S(x), S(top), S(x + 40), S(top + 20));
+    PressButton(PressStyle::Flash, cell->Box);
     if (b == 1) {
-      SetColor(static_cast<uint16_t>(c));
+      SetColor(cell->Colour);
       HideMouse();
-      DrawSwatch(static_cast<uint16_t>(c));
+      DrawSwatch(cell->Colour);
       ShowMouse();
     } else if (b == 2) {
-      SetBkColor(static_cast<uint16_t>(c));
+      SetBkColor(cell->Colour);
     }
   }
 }
 
 // A press on the swatch steps the drawing colour.
-void Swatch() {
-  const int maxY = GetMaxY();
+void Swatch(const WindowLayout& l) {
   const uint16_t c = GetColor() >= 15 ? 0 : static_cast<uint16_t>(GetColor() + 1);
   SetColor(c);
   HideMouse();
   DrawSwatch(c);
   ShowMouse();
-  PressButton(0, 75, S(maxY - 60), 130, S(maxY - 25));
+  PressButton(PressStyle::Sink, l.Swatch);
   SetColor(c);
 }
 
 // A press on the disc: the background takes the drawing colour, and each
 // further click on the disc steps it.
-void Disc() {
-  const int maxY = GetMaxY();
+void Disc(const WindowLayout& l) {
   uint16_t c = GetColor();
-  for (;;) {
-    if (!WithinRadius(MouseState.X, MouseState.Y, 80, S(maxY - 40), 30) || Inside(75, maxY - 60, 130, maxY - 25))
-      break;
+  while (OnDisc(l) && !Inside(l.Swatch)) {
     SetBkColor(c);
-    do {
-      PollMouse();
-    } while (MouseState.Buttons != 0);
+    WaitButtonRelease();
     WaitClickOrKey();
     c = c >= 15 ? 0 : static_cast<uint16_t>(c + 1);
   }
 }
 
-void ClearCanvas() {
-  HideMouse();
-  const Rect16& c = App.CanvasRect;
-  if (App.FullScreenMode) ClearArea(0, 0, GetMaxX(), GetMaxY());
-  else ClearArea(S(c.X1 + 1), S(c.Y1 + 1), S(c.X2 - 1), S(c.Y2 - 1));
-  ShowMouse();
-}
-
-void StoreCanvas(TripleImage& slot, bool& full) {
-  PressButton(0, 450, 17, 500, 44);
+void StoreCanvas(const Rect16& button, TripleImage& slot, bool& full) {
+  PressButton(PressStyle::Sink, button);
   if (full) FreeTriple(slot);
   else full = true;
   HideMouse();
@@ -138,8 +92,8 @@ void StoreCanvas(TripleImage& slot, bool& full) {
   ShowMouse();
 }
 
-void RecallCanvas(const TripleImage& slot, bool full) {
-  PressButton(0, 520, 17, 570, 44);
+void RecallCanvas(const Rect16& button, const TripleImage& slot, bool full) {
+  PressButton(PressStyle::Sink, button);
   if (!full) return;
   HideMouse();
   PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, slot);
@@ -156,37 +110,46 @@ void MenuCommand(int k) {
       WaitButtonRelease();
       HelpBox();
       break;
-    default: ClearCanvas(); break;
+    default:
+      HideMouse();
+      ClearCanvas();
+      ShowMouse();
+      break;
   }
 }
 
 // A press outside the canvas, on whatever control is under the pointer.
 void Dispatch() {
-  const int maxX = GetMaxX(), maxY = GetMaxY();
-  if (Inside(200, maxY - 70, maxX, maxY - 20)) {
-    Palette();
-  } else if (Inside(75, maxY - 60, 130, maxY - 25)) {
-    Swatch();
-  } else if (WithinRadius(MouseState.X, MouseState.Y, 80, S(maxY - 40), 30)) {
-    Disc();
-  } else if (Inside(maxX - 210, 62, maxX - 25, 80)) {
-    PressButton(1, S(maxX - 210), 62, S(maxX - 25), 80);
+  const WindowLayout l = MainWindowLayout();
+  if (Inside(l.Palette)) {
+    Palette(l);
+  } else if (Inside(l.Swatch)) {
+    Swatch(l);
+  } else if (OnDisc(l)) {
+    Disc(l);
+  } else if (Inside(l.TitleBox)) {
+    PressButton(PressStyle::Flash, l.TitleBox);
     SetBkColor(0);
   } else {
+    // The first six buttons run their command with any mouse button; the
+    // two stores take the left button for the first store, the right one for
+    // the second.
     for (int k = 0; k < 6; ++k) {
-      if (!Inside(30 + 70 * k, 17, 80 + 70 * k, 44)) continue;
-      PressButton(0, S(30 + 70 * k), 17, S(80 + 70 * k), 44);
+      if (!Inside(l.MenuButtons[k])) continue;
+      PressButton(PressStyle::Sink, l.MenuButtons[k]);
       MenuCommand(k);
       return;
     }
     const uint16_t b = MouseState.Buttons;
     if (b != 1 && b != 2) return;
-    if (Inside(450, 17, 500, 44)) {
-      if (b == 1) StoreCanvas(App.StoreSlot1, App.StoreSlot1Full);
-      else StoreCanvas(App.StoreSlot2, App.StoreSlot2Full);
-    } else if (Inside(520, 17, 570, 44)) {
-      if (b == 1) RecallCanvas(App.StoreSlot1, App.StoreSlot1Full);
-      else RecallCanvas(App.StoreSlot2, App.StoreSlot2Full);
+    const Rect16& store = l.MenuButtons[6];
+    const Rect16& recall = l.MenuButtons[7];
+    if (Inside(store)) {
+      if (b == 1) StoreCanvas(store, App.StoreSlot1, App.StoreSlot1Full);
+      else StoreCanvas(store, App.StoreSlot2, App.StoreSlot2Full);
+    } else if (Inside(recall)) {
+      if (b == 1) RecallCanvas(recall, App.StoreSlot1, App.StoreSlot1Full);
+      else RecallCanvas(recall, App.StoreSlot2, App.StoreSlot2Full);
     }
   }
 }
@@ -202,11 +165,9 @@ void MainLoop() {
     }
     PollMouse();
     SetCursorShape(CursorHand);
-    const Rect16& c = App.CanvasRect;
-    if (PointInRect(MouseState.X, MouseState.Y, c.X1, c.Y1, c.X2, c.Y2)) {
+    if (PointInRect(MouseState.X, MouseState.Y, App.CanvasRect)) {
       SetCursorShape(CursorArrow);
-      RunTool();
-      if (App.CurrentTool == 7) App.CurrentTool = 1;
+      RunCurrentTool();
     } else if (App.FullScreenMode && MouseState.Y == 0) {
       ShowMenuBar();
     }

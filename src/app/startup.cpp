@@ -2,12 +2,11 @@
 // shut-down.
 #include "app/startup.h"
 
-#include "app/globals.h"
 #include "app/mainloop.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "files/gsg.h"
-#include "files/path.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -17,6 +16,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/boxes.h"
+#include "ui/mainwindow.h"
 #include "ui/panels.h"
 
 namespace {
@@ -144,10 +144,8 @@ void StartUp() {
   HideMouse();
   if (FileExists(App.PictureName)) {
     DrawNameField();
-    const Rect16& c = App.CanvasRect;
-    ClearArea(static_cast<int16_t>(c.X1 + 1), static_cast<int16_t>(c.Y1 + 1), static_cast<int16_t>(c.X2 - 1),
-              static_cast<int16_t>(c.Y2 - 1));
-    LoadGsg(static_cast<int16_t>(c.X1 + 1), static_cast<int16_t>(c.Y1 + 1), App.PictureName);
+    ClearCanvasInside();
+    LoadGsg(CanvasInside().X1, CanvasInside().Y1, App.PictureName);
   } else {
     App.PictureName = Text::Untitled;
     DrawNameField();
@@ -156,7 +154,7 @@ void StartUp() {
 
   // Starting values.
   SetColor(15);
-  App.CurrentTool = 1;
+  App.CurrentTool = Tool::Pen;
   App.BlockRect = Rect16{1, 2, 1, 2};
   App.BrushSize = 1;
   App.FullScreenMode = false;

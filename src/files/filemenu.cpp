@@ -1,11 +1,10 @@
 // The File menu's commands: open, new, path, save, save as, delete and exit.
 #include "files/filemenu.h"
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "files/gsg.h"
-#include "files/path.h"
 #include "input/mouse.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -13,16 +12,10 @@
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 
 namespace {
-
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
-void ClearCanvasInside() {
-  const Rect16& c = App.CanvasRect;
-  ClearArea(S(c.X1 + 1), S(c.Y1 + 1), S(c.X2 - 1), S(c.Y2 - 1));
-}
 
 // Asks for a file name starting from Prompt and leaves the name to work on
 // in WorkFileName: a wildcard answer opens the file list.
@@ -38,16 +31,23 @@ bool StorePicture(const std::string& name) {
   const Rect16& c = App.CanvasRect;
   bool ok;
   if (App.FullScreenMode) {
-    ok = SaveGsg(S(c.X1 + 1), S(c.Y1 + 1), c.X2, S(c.Y2 - 50), name);
+    ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2 - 50, name);
   } else {
-    DrawHzText(250, 65, Text::Saving, 4);
-    ok = SaveGsg(S(c.X1 + 1), S(c.Y1 + 1), c.X2, c.Y2, name);
+    const WindowLayout l = MainWindowLayout();
+    DrawHzText(l.Status.X, l.Status.Y, Text::Saving, 4);
+    ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2, name);
     SetFillStyle(SolidFill, 7);
-    Bar(250, 62, 425, 82);
+    Bar(l.StatusField.X1, l.StatusField.Y1, l.StatusField.X2, l.StatusField.Y2);
     if (ok) MessageBox(Text::Notice, Text::FileSaved);
   }
   if (!ok) MessageBox(Text::Warning, Text::SaveFailed);
   return ok;
+}
+
+// The second line of a question about a file: the name and extension of
+// Path between Start and the closing "“ 吗？".
+std::string NameQuestion(const char* start, std::string_view path) {
+  return Str255(std::string(start) + NameAndExt(path) + Text::NameEnd);
 }
 
 // Names the picture and stores it; a failed save keeps the old name.
@@ -70,21 +70,21 @@ void Open() {
   GetFileName(App.WorkFileName);
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
-    const int16_t p = ProbeGsg(w);
+    const GsgProbe p = ProbeGsg(w);
     // The picture is read before anything changes: a file that cannot be
     // read is answered like one that is not a picture, and the picture on
     // the screen and its name stay.
     GsgPicture picture;
-    if (p == 2 && !App.FullScreenMode) {
+    if (p == GsgProbe::TooLarge && !App.FullScreenMode) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
-    } else if (p == 0 || !ReadGsg(w, picture)) {
+    } else if (p == GsgProbe::NotGsg || !ReadGsg(w, picture)) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
     } else {
       HideMouse();
       App.PictureName = w;
       DrawNameField();
       ClearCanvasInside();
-      DrawGsg(S(App.CanvasRect.X1 + 1), S(App.CanvasRect.Y1 + 1), picture);
+      DrawGsg(CanvasInside().X1, CanvasInside().Y1, picture);
       ShowMouse();
     }
   } else if (!w.empty()) {
@@ -94,8 +94,7 @@ void Open() {
 
 void New() {
   HideMouse();
-  if (App.FullScreenMode) ClearArea(0, 0, GetMaxX(), GetMaxY());
-  else ClearCanvasInside();
+  ClearCanvas();
   ShowMouse();
   App.PictureName = Text::Untitled;
   DrawNameField();
@@ -115,7 +114,7 @@ void Delete() {
   GetFileName(App.TypedFileName);
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
-    const std::string line2 = Str255(std::string(Text::DeleteNameStart) + NameAndExt(w) + Text::NameEnd);
+    const std::string line2 = NameQuestion(Text::DeleteNameStart, w);
     if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile, line2) == 1) {
       // Success only when the named file itself was deleted and is gone: the
       // presence test also finds a file of that name in the current directory.
@@ -139,6 +138,11 @@ bool IsWildcard(std::string_view path) {
 std::string NameAndExt(std::string_view path) {
   PathParts p = SplitPath(path);
   return p.Name + p.Ext;
+}
+
+bool AskOverwrite(std::string_view path) {
+  return ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
+                   NameQuestion(Text::OverwriteNameStart, path)) == 1;
 }
 
 bool CanCreate(std::string_view path) {
@@ -194,9 +198,7 @@ bool SaveAs() {
   const std::string w = App.WorkFileName;
   bool stored = false;
   if (FileExists(w) && CanCreate(w)) {
-    const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
-    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1)
-      stored = NameAndStore(w);
+    if (AskOverwrite(w)) stored = NameAndStore(w);
   } else if (!FileExists(w) && !w.empty() && CanCreate(w)) {
     stored = NameAndStore(w);
   } else {

@@ -11,6 +11,9 @@ void FileMenu();
 bool IsWildcard(std::string_view path);
 // The base name and extension of a path, without its directory part.
 std::string NameAndExt(std::string_view path);
+// Asks whether the file Path, which is there already, is to be overwritten;
+// true when the user answers "覆盖".
+bool AskOverwrite(std::string_view path);
 // True when a file of that name can be written; the file system is left as it was.
 bool CanCreate(std::string_view path);
 // Lists the names matching Mask (at most 15) and returns the one chosen, or

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "files/path.h"
+#include "common/globals.h"
+#include "common/path.h"
 #include "input/mouse.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -50,13 +50,15 @@ bool ReadGsgFrom(int16_t h, GsgPicture& picture) {
   picture.Width = picture.Height = 0;
   picture.Transparent = 0;
   picture.Pixels.clear();  // keeps its room: a picture read again does not ask for new memory
-  uint8_t head[20];
+  uint8_t head[GsgHeaderSize];
   uint16_t got = 0;
-  if (!ReadSome(h, head, 20, got) || got < 20 || head[0] != 'Q' || head[1] != 'Z') return false;
-  const uint16_t w = static_cast<uint16_t>(head[2] * 256 + head[3]);
+  GsgHeader header;
+  if (!ReadSome(h, head, GsgHeaderSize, got) || got < GsgHeaderSize || !DecodeGsgHeader(head, got, header))
+    return false;
+  const uint16_t w = header.Width;
   picture.Width = w;
-  picture.Height = static_cast<uint16_t>(head[4] * 256 + head[5]);
-  picture.Transparent = head[6];
+  picture.Height = header.Height;
+  picture.Transparent = header.Transparent;
   if (w == 0) return true;
   // Whole rows per chunk; a row wider than a chunk is read on its own.
   const uint16_t rowsPerChunk = w <= kChunk ? static_cast<uint16_t>(kChunk / w) : 1;
@@ -77,7 +79,7 @@ bool ReadGsgFrom(int16_t h, GsgPicture& picture) {
 // Draws a picture read from its file. With Clip, pixels at or beyond the
 // drawing area's right and bottom edges are not drawn; pixels beyond the
 // 16-bit coordinates never are.
-void DrawGsgAt(int16_t x, int16_t y, const GsgPicture& picture, bool clip) {
+void DrawGsgAt(int x, int y, const GsgPicture& picture, bool clip) {
   const int32_t right = clip ? App.CanvasRect.X2 : INT16_MAX + 1;
   const int32_t bottom = clip ? App.CanvasRect.Y2 : INT16_MAX + 1;
   const uint16_t w = picture.Width;
@@ -86,14 +88,14 @@ void DrawGsgAt(int16_t x, int16_t y, const GsgPicture& picture, bool clip) {
     const int32_t py = y + static_cast<int32_t>(r);
     if (py >= bottom) break;
     const int n = static_cast<int>(std::min<size_t>(w, picture.Pixels.size() - i));
-    PutPixelRow(x, static_cast<int16_t>(py), &picture.Pixels[i], n, picture.Transparent, static_cast<int>(right));
+    PutPixelRow(x, py, &picture.Pixels[i], n, picture.Transparent, right);
   }
   ShowMouse();
 }
 
 // The readers: the whole picture is read, then drawn; the cursor is shown
 // again also when nothing could be drawn.
-bool ReadAndDraw(int16_t x, int16_t y, std::string_view name, bool clip) {
+bool ReadAndDraw(int x, int y, std::string_view name, bool clip) {
   static GsgPicture picture;  // its pixel room is kept from one picture to the next
   if (!ReadGsg(name, picture)) {
     ShowMouse();
@@ -104,17 +106,10 @@ bool ReadAndDraw(int16_t x, int16_t y, std::string_view name, bool clip) {
 }
 
 // Writes the header and the pixels of the rectangle to an open file.
-bool WriteGsgTo(int16_t h, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+bool WriteGsgTo(int16_t h, int x1, int y1, int x2, int y2) {
   const auto w = static_cast<uint16_t>(x2 - x1 + 1), ht = static_cast<uint16_t>(y2 - y1 + 1);
-  std::array<uint8_t, 20> head{};
-  head[0] = 'Q';
-  head[1] = 'Z';
-  head[2] = static_cast<uint8_t>(w / 256);
-  head[3] = static_cast<uint8_t>(w % 256);
-  head[4] = static_cast<uint8_t>(ht / 256);
-  head[5] = static_cast<uint8_t>(ht % 256);
-  head[6] = static_cast<uint8_t>(GetBkColor() & 0xFF);
-  bool ok = WriteAll(h, head.data(), 20);
+  const auto head = EncodeGsgHeader(GsgHeader{w, ht, static_cast<uint8_t>(GetBkColor() & 0xFF)});
+  bool ok = WriteAll(h, head.data(), GsgHeaderSize);
   const uint16_t rowsPerChunk = static_cast<uint16_t>(kChunk / w);
   std::array<uint8_t, kChunk> buf{};
   HideMouse();
@@ -122,7 +117,7 @@ bool WriteGsgTo(int16_t h, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int32_t last = std::min<int32_t>(y + rowsPerChunk - 1, y2);
     uint16_t n = 0;
     for (int32_t row = y; row <= last; ++row, n = static_cast<uint16_t>(n + w))
-      GetPixelRow(x1, static_cast<int16_t>(row), &buf[n], w);
+      GetPixelRow(x1, row, &buf[n], w);
     ok = WriteAll(h, buf.data(), n);
     y = last + 1;
   }
@@ -132,7 +127,7 @@ bool WriteGsgTo(int16_t h, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 }  // namespace
 
-bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name) {
+bool SaveGsg(int x1, int y1, int x2, int y2, std::string_view name) {
   const std::string temp = TemporaryName(name);
   int16_t h = -1;
   if (DosCreate(temp, h) != DosOk) return false;
@@ -151,13 +146,13 @@ bool ReadGsg(std::string_view name, GsgPicture& picture) {
   return ok;
 }
 
-void DrawGsg(int16_t x, int16_t y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, false); }
+void DrawGsg(int x, int y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, false); }
 
-bool LoadGsg(int16_t x, int16_t y, std::string_view name) { return ReadAndDraw(x, y, name, false); }
+bool LoadGsg(int x, int y, std::string_view name) { return ReadAndDraw(x, y, name, false); }
 
-bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name) { return ReadAndDraw(x, y, name, true); }
+bool ReadBlockGsg(int x, int y, std::string_view name) { return ReadAndDraw(x, y, name, true); }
 
-bool KeepBlockGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GsgPicture& picture) {
+bool KeepBlockGsg(int x1, int y1, int x2, int y2, GsgPicture& picture) {
   int16_t h = -1;
   if (DosCreateScratch(h) != DosOk) return false;
   int32_t pos = 0;
@@ -167,17 +162,17 @@ bool KeepBlockGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GsgPicture& pi
   return ok;
 }
 
-void DrawBlockGsg(int16_t x, int16_t y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, true); }
+void DrawBlockGsg(int x, int y, const GsgPicture& picture) { DrawGsgAt(x, y, picture, true); }
 
-int16_t ProbeGsg(std::string_view name) {
+GsgProbe ProbeGsg(std::string_view name) {
   int16_t h = -1;
-  if (DosOpen(name, DosReadOnly, h) != DosOk) return 0;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) return GsgProbe::NotGsg;
   uint8_t head[10];
   uint16_t got = 0;
   bool read = DosRead(h, head, 10, got) == DosOk;
   DosClose(h);
-  if (!read || got < 6 || head[0] != 'Q' || head[1] != 'Z') return 0;
-  if (head[2] * 256 + head[3] > GsgMaxWidth) return 2;
-  if (head[4] * 256 + head[5] > GsgMaxHeight) return 2;
-  return 1;
+  GsgHeader header;
+  if (!read || !DecodeGsgHeader(head, got, header)) return GsgProbe::NotGsg;
+  if (header.Width > GsgMaxWidth || header.Height > GsgMaxHeight) return GsgProbe::TooLarge;
+  return GsgProbe::Fits;
 }

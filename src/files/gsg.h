@@ -1,31 +1,17 @@
-// GSG pictures: a 20-byte header ('Q', 'Z', big-endian width and height, the
-// transparent colour, 13 zero bytes) and one byte per pixel, rows top to
-// bottom. The writer reads the pixels from the screen, the readers draw them.
+// GSG pictures on the screen and in DOS files: the writer reads the pixels
+// from the screen, the readers draw them. The format itself is format/gsg.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-// The largest picture the drawing area of the window takes.
-inline constexpr uint16_t GsgMaxWidth = 597;
-inline constexpr uint16_t GsgMaxHeight = 312;
+#include "format/gsg.h"
 
 // Writes the screen rectangle (X1, Y1)-(X2, Y2), corners included, to the
 // file Name. The picture goes to a temporary file beside it first, which
 // replaces Name only once it is complete: a save that fails (false) leaves
 // the old file as it was and no temporary file behind.
-bool SaveGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view name);
-
-// A GSG picture read from its file: the size its header gives, its
-// transparent colour and the pixel bytes the file holds, fewer than
-// Width x Height when the file ends early.
-struct GsgPicture {
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Transparent = 0;
-  std::vector<uint8_t> Pixels;
-};
+bool SaveGsg(int x1, int y1, int x2, int y2, std::string_view name);
 
 // Reads the picture in the file Name, in chunks of whole rows, without
 // touching the screen. False when the file cannot be opened or read or is not
@@ -35,28 +21,33 @@ bool ReadGsg(std::string_view name, GsgPicture& picture);
 // Draws a picture read by ReadGsg with its top-left pixel at (X, Y); pixels of
 // its transparent colour are skipped, and so are pixels whose place lies
 // beyond the screen's 16-bit coordinates.
-void DrawGsg(int16_t x, int16_t y, const GsgPicture& picture);
+void DrawGsg(int x, int y, const GsgPicture& picture);
 
 // Draws the picture in the file Name with its top-left pixel at (X, Y);
 // pixels of the file's transparent colour are skipped. False, drawing nothing,
 // when the file cannot be opened or read or is not a GSG picture: the whole
 // picture is read before the first pixel is drawn. A file shorter than its
 // header promises draws the pixels it holds.
-bool LoadGsg(int16_t x, int16_t y, std::string_view name);
+bool LoadGsg(int x, int y, std::string_view name);
 
 // The same for a block pasted into the drawing area: pixels at or beyond the
 // drawing area's right and bottom edges are not drawn.
-bool ReadBlockGsg(int16_t x, int16_t y, std::string_view name);
+bool ReadBlockGsg(int x, int y, std::string_view name);
 
 // The block move's picture: the rectangle written as a GSG picture into a
 // scratch file of the program's own and read back from it at once, before
 // anything on the screen changes. False (and nothing kept) when the scratch
 // file could not be written or read back whole; it is gone either way.
-bool KeepBlockGsg(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GsgPicture& picture);
+bool KeepBlockGsg(int x1, int y1, int x2, int y2, GsgPicture& picture);
 // Draws a kept block as ReadBlockGsg draws a file: cut at the drawing area's
 // right and bottom edges, its transparent pixels skipped.
-void DrawBlockGsg(int16_t x, int16_t y, const GsgPicture& picture);
+void DrawBlockGsg(int x, int y, const GsgPicture& picture);
 
-// Looks at the header only: 0 not a GSG file (or unreadable, or shorter than
-// 6 bytes), 1 a picture that fits the drawing area, 2 one too large for it.
-int16_t ProbeGsg(std::string_view name);
+// What the header of a file says, by the numbers these answers always had.
+enum class GsgProbe : int16_t {
+  NotGsg = 0,    // not a GSG file, or unreadable, or shorter than 6 bytes
+  Fits = 1,      // a picture that fits the drawing area
+  TooLarge = 2,  // one too large for it
+};
+// Looks at the header only.
+GsgProbe ProbeGsg(std::string_view name);

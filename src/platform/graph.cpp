@@ -278,24 +278,24 @@ void GetLineSettings(LineSettingsType& settings) { settings = Graph.Line; }
 
 void SetWriteMode(int16_t mode) { Graph.WriteMode = (mode == XORPut) ? XORPut : CopyPut; }
 
-void MoveTo(int16_t x, int16_t y) {
+void MoveTo(Coord x, Coord y) {
   Graph.CpX = x;
   Graph.CpY = y;
 }
 
-void LineTo(int16_t x, int16_t y) {
+void LineTo(Coord x, Coord y) {
   Line(Graph.CpX, Graph.CpY, x, y);
   Graph.CpX = x;
   Graph.CpY = y;
 }
 
-void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Line(Coord x1, Coord y1, Coord x2, Coord y2) {
   std::vector<Pt> pts;
   LinePoints(x1, y1, x2, y2, pts);
   DrawPoints(pts);
 }
 
-void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Rectangle(Coord x1, Coord y1, Coord x2, Coord y2) {
   std::vector<Pt> pts;
   LinePoints(x1, y1, x2, y1, pts);
   LinePoints(x2, y1, x2, y2, pts);
@@ -307,9 +307,9 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 int16_t GetX() { return Graph.CpX; }
 int16_t GetY() { return Graph.CpY; }
 
-void Circle(int16_t x, int16_t y, uint16_t radius) { PlotCopy(RingPoints(radius), x, y); }
+void Circle(Coord x, Coord y, uint16_t radius) { PlotCopy(RingPoints(radius), x, y); }
 
-void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t radius) {
+void Arc(Coord x, Coord y, uint16_t startAngle, uint16_t endAngle, uint16_t radius) {
   std::vector<Pt> ring = RingPoints(radius), arc;
   double s = startAngle % 360, e = endAngle >= 360 ? 360.0 : endAngle;
   for (const Pt& p : ring) {
@@ -327,7 +327,7 @@ void SetFillStyle(uint16_t pattern, uint16_t colour) {
   Graph.FillColour = colour;
 }
 
-void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Bar(Coord x1, Coord y1, Coord x2, Coord y2) {
   int l = std::max(0, std::min<int>(x1, x2)), r = std::min(Graph.Width - 1, std::max<int>(x1, x2));
   int t = std::max(0, std::min<int>(y1, y2)), b = std::min(Graph.Height - 1, std::max<int>(y1, y2));
   uint8_t v = Graph.FillPattern == EmptyFill ? 0 : static_cast<uint8_t>(Graph.FillColour & Mask());
@@ -336,7 +336,7 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   ++Graph.Changes;
 }
 
-void FloodFill(int16_t x, int16_t y, uint16_t border) {
+void FloodFill(Coord x, Coord y, uint16_t border) {
   if (!OnScreen(x, y)) return;
   uint8_t edge = static_cast<uint8_t>(border & Mask());
   uint8_t v = Graph.FillPattern == EmptyFill ? 0 : static_cast<uint8_t>(Graph.FillColour & Mask());
@@ -359,7 +359,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
   ++Graph.Changes;
 }
 
-void PutPixelRow(int16_t x, int16_t y, const uint8_t* values, int count, int skip, int limit) {
+void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip, int limit) {
   if (y < 0 || y >= Graph.Height) return;
   const int from = std::max(0, -static_cast<int>(x));
   const int to = std::min({count, Graph.Width - x, limit - x});
@@ -376,14 +376,14 @@ void PutPixelRow(int16_t x, int16_t y, const uint8_t* values, int count, int ski
   ++Graph.Changes;
 }
 
-void GetPixelRow(int16_t x, int16_t y, uint8_t* values, int count) {
+void GetPixelRow(Coord x, Coord y, uint8_t* values, int count) {
   std::fill(values, values + count, 0);
   if (y < 0 || y >= Graph.Height) return;
   const int from = std::max(0, -static_cast<int>(x)), to = std::min(count, Graph.Width - x);
   if (to > from) std::memcpy(values + from, Graph.Pixels.data() + static_cast<size_t>(y) * Graph.Width + x + from, static_cast<size_t>(to - from));
 }
 
-uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+uint16_t ImageSize(Coord x1, Coord y1, Coord x2, Coord y2) {
   uint32_t w = static_cast<uint32_t>(std::abs(x2 - x1) + 1), h = static_cast<uint32_t>(std::abs(y2 - y1) + 1);
   uint32_t size = 6 + (w + 7) / 8 * Planes() * h;
   if (size > 0xFFFF) {
@@ -393,7 +393,7 @@ uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return static_cast<uint16_t>(size);
 }
 
-void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
+void GetImage(Coord x1, Coord y1, Coord x2, Coord y2, void* buffer) {
   int l = std::min<int>(x1, x2), t = std::min<int>(y1, y2);
   int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
   auto* out = static_cast<uint8_t*>(buffer);
@@ -412,7 +412,7 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
     }
 }
 
-void PutImage(int16_t x, int16_t y, const void* buffer, int16_t mode) {
+void PutImage(Coord x, Coord y, const void* buffer, int16_t mode) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   int w = (in[0] | (in[1] << 8)) + 1, h = (in[2] | (in[3] << 8)) + 1;
   const int rowBytes = (w + 7) / 8, planes = Planes();
@@ -438,7 +438,7 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   Graph.TextSize = size == 0 ? 1 : size;
 }
 
-void OutTextXY(int16_t x, int16_t y, std::string_view text) {
+void OutTextXY(Coord x, Coord y, std::string_view text) {
   const int s = Graph.TextSize;
   int cx = x;
   for (unsigned char ch : text) {

@@ -53,6 +53,15 @@ inline constexpr int16_t NormalPut = CopyPut;
 inline constexpr uint16_t DefaultFont = 0;
 inline constexpr uint16_t HorizDir = 0;
 
+// A screen coordinate as the library takes it: callers compute in int, and
+// the value is narrowed here, once, to the signed 16 bits of a coordinate,
+// wrapping as a 16-bit variable does.
+struct Coord {
+  int16_t Value;
+  Coord(int v) : Value(static_cast<int16_t>(v)) {}
+  operator int16_t() const { return Value; }
+};
+
 struct LineSettingsType {
   uint16_t LineStyle = SolidLn;
   uint16_t Pattern = 0xFFFF;
@@ -108,25 +117,25 @@ uint16_t GetBkColor();
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void GetLineSettings(LineSettingsType& settings);
 void SetWriteMode(int16_t mode);
-void MoveTo(int16_t x, int16_t y);
-void LineTo(int16_t x, int16_t y);
-void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void MoveTo(Coord x, Coord y);
+void LineTo(Coord x, Coord y);
+void Line(Coord x1, Coord y1, Coord x2, Coord y2);
+void Rectangle(Coord x1, Coord y1, Coord x2, Coord y2);
 int16_t GetX();
 int16_t GetY();
-void Circle(int16_t x, int16_t y, uint16_t radius);
-void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t radius);
+void Circle(Coord x, Coord y, uint16_t radius);
+void Arc(Coord x, Coord y, uint16_t startAngle, uint16_t endAngle, uint16_t radius);
 
 // Areas.
 void SetFillStyle(uint16_t pattern, uint16_t colour);
-void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void FloodFill(int16_t x, int16_t y, uint16_t border);
+void Bar(Coord x1, Coord y1, Coord x2, Coord y2);
+void FloodFill(Coord x, Coord y, uint16_t border);
 
 // Pixels and images. An image buffer starts with its width - 1 and height - 1
 // as two little-endian 16-bit words; ImageSize is 0 above 64 KB.
 // PutPixel and GetPixel are inline: pictures travel through them one pixel at
 // a time. A pixel outside the screen is not drawn and reads 0.
-inline void PutPixel(int16_t x, int16_t y, uint16_t colour) {
+inline void PutPixel(Coord x, Coord y, uint16_t colour) {
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(Graph.Width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(Graph.Height))
     return;
@@ -134,7 +143,7 @@ inline void PutPixel(int16_t x, int16_t y, uint16_t colour) {
       static_cast<uint8_t>(colour & (Graph.Colours == 2 ? 1 : 15));
   ++Graph.Changes;
 }
-inline uint16_t GetPixel(int16_t x, int16_t y) {
+inline uint16_t GetPixel(Coord x, Coord y) {
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(Graph.Width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(Graph.Height))
     return 0;
@@ -144,16 +153,16 @@ inline uint16_t GetPixel(int16_t x, int16_t y) {
 // PutPixelRow draws Count values from (X, Y) to the right, skipping those
 // equal to Skip (pass a value above 15 to skip none) and those at or beyond
 // the column Limit; GetPixelRow reads Count values (0 outside the screen).
-void PutPixelRow(int16_t x, int16_t y, const uint8_t* values, int count, int skip, int limit);
-void GetPixelRow(int16_t x, int16_t y, uint8_t* values, int count);
-uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer);
-void PutImage(int16_t x, int16_t y, const void* buffer, int16_t mode);
+void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip, int limit);
+void GetPixelRow(Coord x, Coord y, uint8_t* values, int count);
+uint16_t ImageSize(Coord x1, Coord y1, Coord x2, Coord y2);
+void GetImage(Coord x1, Coord y1, Coord x2, Coord y2, void* buffer);
+void PutImage(Coord x, Coord y, const void* buffer, int16_t mode);
 
 // Text in the built-in 8 x 8 font.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void OutText(std::string_view text);
-void OutTextXY(int16_t x, int16_t y, std::string_view text);
+void OutTextXY(Coord x, Coord y, std::string_view text);
 
 // The screen of an adapter's graphics mode (a driver number as detection gives it).
 void AdapterScreenSize(int16_t driver, int& width, int& height);

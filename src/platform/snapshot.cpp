@@ -6,26 +6,18 @@
 
 #include <cstdio>
 
+#include "format/gsg.h"
 #include "platform/graph.h"
 #include "platform/mousedrv.h"
 
-namespace {
-
-const uint8_t kEgaRgb[16][3] = {{0, 0, 0},      {0, 0, 170},     {0, 170, 0},    {0, 170, 170},
-                                {170, 0, 0},    {170, 0, 170},   {170, 85, 0},   {170, 170, 170},
-                                {85, 85, 85},   {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
-                                {255, 85, 85},  {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
-
-}  // namespace
-
 std::array<std::array<uint8_t, 3>, 16> ScreenPalette() {
   std::array<std::array<uint8_t, 3>, 16> pal{};
-  for (int i = 0; i < 16; ++i) pal[i] = {kEgaRgb[i][0], kEgaRgb[i][1], kEgaRgb[i][2]};
+  for (int i = 0; i < 16; ++i) pal[i] = {EgaPalette[i][0], EgaPalette[i][1], EgaPalette[i][2]};
   if (Graph.Colours == 2) {
     pal[0] = {0, 0, 0};
     pal[1] = {255, 255, 255};
   } else {
-    const uint8_t* bk = kEgaRgb[Graph.BkColour & 15];
+    const uint8_t* bk = EgaPalette[Graph.BkColour & 15];
     pal[0] = {bk[0], bk[1], bk[2]};
   }
   return pal;

@@ -32,7 +32,7 @@ void CloseFont() {
   if (err != DosOk) RunError(err);
 }
 
-void DrawHzGlyph(int16_t x, int16_t y, int32_t n, uint16_t colour) {
+void DrawHzGlyph(int x, int y, int32_t n, uint16_t colour) {
   if (!Font.IsOpen || n < 1 || n > Font.Records) return;  // a code the font file does not hold
   int32_t pos = 0;
   uint16_t err = DosSeek(Font.Handle, (n - 1) * 32, DosSeekStart, pos);
@@ -45,27 +45,25 @@ void DrawHzGlyph(int16_t x, int16_t y, int32_t n, uint16_t colour) {
   uint16_t saved = GetColor();
   SetColor(colour);
   for (int r = 0; r < 16; ++r) {
-    int16_t row = static_cast<int16_t>(y + r);
+    const int row = y + r;
     SetLineStyle(UserBitLn, rows[2 * r], NormWidth);
-    Line(static_cast<int16_t>(x + 8), row, x, row);
+    Line(x + 8, row, x, row);
     SetLineStyle(UserBitLn, rows[2 * r + 1], NormWidth);
-    Line(static_cast<int16_t>(x + 16), row, static_cast<int16_t>(x + 9), row);
+    Line(x + 16, row, x + 9, row);
   }
   SetColor(saved);
 }
 
-void DrawHzPairs(int16_t x, int16_t y, std::string_view text, uint16_t colour) {
-  for (size_t k = 0; k + 1 < text.size(); k += 2) {
-    auto b1 = static_cast<int16_t>(static_cast<uint8_t>(text[k]));
-    auto b2 = static_cast<int16_t>(static_cast<uint8_t>(text[k + 1]));
-    auto n = static_cast<int16_t>((b1 - 161) * 94 + (b2 - 161) + 1);
+void DrawHzPairs(int x, int y, std::string_view text, uint16_t colour) {
+  for (size_t k = 0; k + 1 < text.size(); k += 2, x += 16) {
+    const int b1 = static_cast<uint8_t>(text[k]), b2 = static_cast<uint8_t>(text[k + 1]);
     // Bytes outside 0xA1 ... 0xFE name no glyph of the font; nothing is drawn for them.
-    if (b1 >= 0xA1 && b1 <= 0xFE && b2 >= 0xA1 && b2 <= 0xFE) DrawHzGlyph(x, y, int32_t{n}, colour);
-    x = static_cast<int16_t>(x + 16);
+    if (b1 >= 0xA1 && b1 <= 0xFE && b2 >= 0xA1 && b2 <= 0xFE)
+      DrawHzGlyph(x, y, (b1 - 161) * 94 + (b2 - 161) + 1, colour);
   }
 }
 
-void DrawHzText(int16_t x, int16_t y, std::string_view text, uint16_t colour) {
+void DrawHzText(int x, int y, std::string_view text, uint16_t colour) {
   LineSettingsType line;
   GetLineSettings(line);
   uint16_t saved = GetColor();
@@ -79,11 +77,11 @@ void DrawHzText(int16_t x, int16_t y, std::string_view text, uint16_t colour) {
       // A first byte without its second byte at the end of the text draws nothing.
       if (i + 1 < text.size()) DrawHzPairs(GetX(), GetY(), text.substr(i, 2), colour);
       i += 2;
-      MoveTo(static_cast<int16_t>(GetX() + 16), GetY());
+      MoveTo(GetX() + 16, GetY());
     } else {
-      OutTextXY(GetX(), static_cast<int16_t>(y + 5), std::string(1, static_cast<char>(b)));
+      OutTextXY(GetX(), y + 5, std::string(1, static_cast<char>(b)));
       i += 1;
-      MoveTo(static_cast<int16_t>(GetX() + 10), GetY());
+      MoveTo(GetX() + 10, GetY());
     }
   }
   SetColor(saved);

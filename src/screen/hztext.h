@@ -21,14 +21,14 @@ void CloseFont();
 
 // Draws glyph N (1-based) with its top-left ink at (X + 1, Y). Set bits ink
 // in Colour, clear bits leave the screen. A glyph the file does not hold draws nothing.
-void DrawHzGlyph(int16_t x, int16_t y, int32_t n, uint16_t colour);
+void DrawHzGlyph(int x, int y, int32_t n, uint16_t colour);
 // Draws the double-byte characters of consecutive byte pairs of Text, 16 pixels apart.
-void DrawHzPairs(int16_t x, int16_t y, std::string_view text, uint16_t colour);
+void DrawHzPairs(int x, int y, std::string_view text, uint16_t colour);
 // Draws a mixed text on the 16-pixel line whose top is Y: ASCII in the 8 x 8
 // font at Y + 5 advancing 10 pixels, GB2312 characters advancing 16. Leaves
 // the colour and line settings as found, the text style at the 8 x 8 font and
 // the current position after the last character.
-void DrawHzText(int16_t x, int16_t y, std::string_view text, uint16_t colour);
+void DrawHzText(int x, int y, std::string_view text, uint16_t colour);
 
 // True when Low < Value < High, unsigned.
 bool InRange(uint16_t value, uint16_t low, uint16_t high);

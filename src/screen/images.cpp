@@ -11,7 +11,7 @@ void* GetImageMem(uint32_t size) {
   return p;
 }
 
-SavedImage CaptureImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool erase) {
+SavedImage CaptureImage(int x1, int y1, int x2, int y2, bool erase) {
   SavedImage s;
   s.Size = ImageSize(x1, y1, x2, y2);
   if (s.Size == 0) return s;  // more than an image can hold: nothing is captured
@@ -26,12 +26,17 @@ void FreeImage(SavedImage& image) {
   image.Image = nullptr;
 }
 
-TripleImage CaptureTriple(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void RestoreImage(SavedImage& image, int x, int y) {
+  if (image.Image) PutImage(x, y, image.Image, NormalPut);
+  FreeImage(image);
+}
+
+TripleImage CaptureTriple(int x1, int y1, int x2, int y2) {
   TripleImage t;
   t.StripWidth = static_cast<uint16_t>(static_cast<uint16_t>(x2 - x1) / 3);
-  const int16_t w = static_cast<int16_t>(t.StripWidth);
-  const int16_t left[3] = {x1, static_cast<int16_t>(x1 + w), static_cast<int16_t>(x1 + 2 * w)};
-  const int16_t right[3] = {static_cast<int16_t>(x1 + w), static_cast<int16_t>(x1 + 2 * w), x2};
+  const int w = t.StripWidth;
+  const int left[3] = {x1, x1 + w, x1 + 2 * w};
+  const int right[3] = {x1 + w, x1 + 2 * w, x2};
   for (int i = 0; i < 3; ++i) {
     SavedImage s = CaptureImage(left[i], y1, right[i], y2, false);
     t.Strip[i] = s.Image;
@@ -40,9 +45,9 @@ TripleImage CaptureTriple(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return t;
 }
 
-void PutTriple(int16_t x, int16_t y, const TripleImage& t) {
+void PutTriple(int x, int y, const TripleImage& t) {
   for (int i = 0; i < 3; ++i)
-    if (t.Strip[i]) PutImage(static_cast<int16_t>(x + t.StripWidth * i), y, t.Strip[i], NormalPut);
+    if (t.Strip[i]) PutImage(x + t.StripWidth * i, y, t.Strip[i], NormalPut);
 }
 
 void FreeTriple(TripleImage& t) {
@@ -50,20 +55,20 @@ void FreeTriple(TripleImage& t) {
     if (t.Strip[i]) HeapFreeMem(t.Strip[i], t.StripSize[i]);
 }
 
-void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void ClearArea(int x1, int y1, int x2, int y2) {
   const uint16_t d = static_cast<uint16_t>(x2 - x1);
-  auto piece = [&](int16_t l, int16_t r) {
+  auto piece = [&](int l, int r) {
     SavedImage s = CaptureImage(l, y1, r, y2, true);
     FreeImage(s);
   };
   if (d <= 200) {
     piece(x1, x2);
   } else if (d <= 400) {
-    piece(x1, static_cast<int16_t>(x1 + 200));
-    piece(static_cast<int16_t>(x1 + 200), x2);
+    piece(x1, x1 + 200);
+    piece(x1 + 200, x2);
   } else {
-    piece(x1, static_cast<int16_t>(x1 + 200));
-    piece(static_cast<int16_t>(x1 + 200), static_cast<int16_t>(x1 + 400));
-    piece(static_cast<int16_t>(x1 + 400), x2);
+    piece(x1, x1 + 200);
+    piece(x1 + 200, x1 + 400);
+    piece(x1 + 400, x2);
   }
 }

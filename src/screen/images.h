@@ -4,19 +4,7 @@
 
 #include <cstdint>
 
-// One captured rectangle: the graphics library's image and its byte size.
-struct SavedImage {
-  void* Image = nullptr;
-  uint16_t Size = 0;
-};
-
-// A rectangle captured as three vertical strips; strip i starts
-// StripWidth * i pixels right of the left edge.
-struct TripleImage {
-  void* Strip[3] = {nullptr, nullptr, nullptr};
-  uint16_t StripSize[3] = {0, 0, 0};
-  uint16_t StripWidth = 0;
-};
+#include "common/types.h"
 
 // A heap block for a screen image; a block the heap cannot give ends the
 // program with run-time error 203.
@@ -24,17 +12,20 @@ void* GetImageMem(uint32_t size);
 
 // Captures (X1, Y1)-(X2, Y2) into a new buffer; with Erase the rectangle is
 // then blanked to colour 0. The caller owns the buffer and frees it once.
-SavedImage CaptureImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool erase);
+SavedImage CaptureImage(int x1, int y1, int x2, int y2, bool erase);
 // Frees a captured image with its size.
 void FreeImage(SavedImage& image);
+// Puts a captured image back with its top-left corner at (X, Y), as a pop-up
+// gives back the screen it covered, and frees it. The caller hides the pointer.
+void RestoreImage(SavedImage& image, int x, int y);
 
 // Captures a rectangle as three strips; the screen is not changed.
-TripleImage CaptureTriple(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+TripleImage CaptureTriple(int x1, int y1, int x2, int y2);
 // Puts the strips back with their top-left corner at (X, Y); they stay allocated.
-void PutTriple(int16_t x, int16_t y, const TripleImage& t);
+void PutTriple(int x, int y, const TripleImage& t);
 // Frees the three strips; the pointers keep their old values.
 void FreeTriple(TripleImage& t);
 
 // Sets every pixel of the rectangle to colour 0, in pieces of at most 200
 // columns and a last piece of the rest.
-void ClearArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void ClearArea(int x1, int y1, int x2, int y2);

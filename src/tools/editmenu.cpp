@@ -4,27 +4,23 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "files/filemenu.h"
 #include "files/gsg.h"
-#include "files/path.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 
 SavedLineSettingsRec SavedLineSettings;
 
 namespace {
-
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
-const Rect16 WindowCanvas() { return Rect16{21, 86, S(GetMaxX() - 22), S(GetMaxY() - 82)}; }
 
 void LineType() {
   SetUpMenu(MenuA, 130, 60, 110, Text::LineTypeItems, 5);
@@ -37,10 +33,10 @@ void LineType() {
 
 void DefineBlock() {
   if (!App.BlockDefined) {
-    App.CurrentTool = 7;
+    App.CurrentTool = Tool::Block;
   } else if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::BlockExists, Text::RedefineBlock) == 1) {
     CancelBlock();
-    App.CurrentTool = 7;
+    App.CurrentTool = Tool::Block;
   }
 }
 
@@ -55,18 +51,18 @@ void MoveBlock() {
   // The picture goes through the scratch file before the old place is
   // cleared, so that a file error can never lose the block.
   GsgPicture kept;
-  if (!KeepBlockGsg(S(b.X1 - 1), S(b.Y1 - 1), S(b.X2 + 1), S(b.Y2 + 1), kept)) {
+  if (!KeepBlockGsg(b.X1 - 1, b.Y1 - 1, b.X2 + 1, b.Y2 + 1, kept)) {
     MessageBox(Text::Warning, Text::SaveFailed);  // the block stays where it is
     return;
   }
   MessageBox(Text::Notice, Text::ClickBothButtons);
   WaitPlaceClick();
-  const int16_t x = MouseState.X, y = MouseState.Y;
+  const int x = MouseState.X, y = MouseState.Y;
   HideMouse();
   ClearArea(b.X1, b.Y1, b.X2, b.Y2);
-  DrawBlockGsg(S(x - 1), S(y - 1), kept);
+  DrawBlockGsg(x - 1, y - 1, kept);
   ShowMouse();
-  b = Rect16{x, y, S(x + (b.X2 - b.X1)), S(y + (b.Y2 - b.Y1))};
+  b = Rect16{x, y, x + (b.X2 - b.X1), y + (b.Y2 - b.Y1)};
 }
 
 void ReadBlock() {
@@ -97,7 +93,7 @@ void DeleteBlock() {
 // Writes the inside of the block, the picture without its outline.
 void SaveInside() {
   const Rect16& b = App.BlockRect;
-  if (SaveGsg(S(b.X1 + 1), S(b.Y1 + 1), S(b.X2 - 1), S(b.Y2 - 1), App.WorkFileName))
+  if (SaveGsg(b.X1 + 1, b.Y1 + 1, b.X2 - 1, b.Y2 - 1, App.WorkFileName))
     MessageBox(Text::Notice, Text::BlockSaved);
   else
     MessageBox(Text::Warning, Text::SaveFailed);
@@ -113,8 +109,7 @@ void SaveBlock() {
   InputFileName(App.WorkFileName, ".gsg");
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
-    const std::string line2 = Str255(std::string(Text::OverwriteNameStart) + NameAndExt(w) + Text::NameEnd);
-    if (ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists, line2) == 1) SaveInside();
+    if (AskOverwrite(w)) SaveInside();
   } else if (!w.empty()) {
     HideMouse();
     if (CanCreate(w)) SaveInside();
@@ -134,13 +129,14 @@ void FreeMenuBarImage() {
 void FullScreen() {
   if (App.FullScreenMode) return;
   HideMouse();
-  App.MenuBarImage = CaptureImage(0, 0, GetMaxX(), 60, false);
+  const WindowLayout l = MainWindowLayout();
+  App.MenuBarImage = CaptureImage(l.MenuBarArea.X1, l.MenuBarArea.Y1, l.MenuBarArea.X2, l.MenuBarArea.Y2, false);
   if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "") == 1 && !SaveAs()) {
     FreeImage(App.MenuBarImage);
     ShowMouse();
     return;
   }
-  App.CanvasRect = Rect16{0, 2, GetMaxX(), GetMaxY()};
+  App.CanvasRect = l.FullScreenCanvas;
   HideMouse();
   ClearDevice();
   App.BlockDefined = false;  // the block marked part of the picture given up
@@ -161,7 +157,7 @@ void Restore() {
       App.PictureName = Text::Untitled;
     }
     FreeMenuBarImage();
-    App.CanvasRect = WindowCanvas();
+    App.CanvasRect = MainWindowLayout().Canvas;
     App.FullScreenMode = false;
     App.BlockDefined = false;  // the block marked part of the picture given up
     DrawMainWindow();
@@ -169,7 +165,7 @@ void Restore() {
   }
   // In the window the picture is carried across the redraw in the second store.
   FreeMenuBarImage();
-  App.CanvasRect = WindowCanvas();
+  App.CanvasRect = MainWindowLayout().Canvas;
   if (App.StoreSlot2Full) FreeTriple(App.StoreSlot2);
   else App.StoreSlot2Full = true;
   const Rect16& c = App.CanvasRect;

@@ -11,11 +11,11 @@ namespace {
 // The brush sizes 1, 2 and 3: how far the square reaches right of and below
 // the hot spot, and the pointer that frames it.
 struct BrushKind {
-  int16_t Reach;
+  int Reach;
   const CursorShape* Cursor;
 };
 
-BrushKind BrushOfSize(int16_t size) {
+BrushKind BrushOfSize(int size) {
   switch (size) {
     case 3: return {15, &CursorBrushLarge};
     case 2: return {9, &CursorBrushMedium};
@@ -23,16 +23,16 @@ BrushKind BrushOfSize(int16_t size) {
   }
 }
 
-bool InRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+bool InRect(int x1, int y1, int x2, int y2) {
   return PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2);
 }
 
 }  // namespace
 
-void PenTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void PenTool(int x1, int y1, int x2, int y2) {
   for (;;) {
-    const int16_t x = PollMouseX();
-    const int16_t y = PollMouseY();
+    const int x = PollMouseX();
+    const int y = PollMouseY();
     if (!PointInRect(x, y, x1, y1, x2, y2)) return;
     // A stroke starts where the pointer is now: a stroke that left the
     // canvas is not joined to the point where the pointer came back.
@@ -45,17 +45,17 @@ void PenTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   }
 }
 
-void BrushTool(int16_t size, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void BrushTool(int size, int x1, int y1, int x2, int y2) {
   const BrushKind brush = BrushOfSize(size);
-  const int16_t r = brush.Reach;
+  const int r = brush.Reach;
   SetCursorShape(*brush.Cursor);
   PollMouse();
   SetFillStyle(SolidFill, GetColor());
-  const auto right = static_cast<int16_t>(x2 - r), bottom = static_cast<int16_t>(y2 - r);
+  const int right = x2 - r, bottom = y2 - r;
   while (InRect(x1, y1, right, bottom)) {
     if (LeftButtonDown() && InRect(x1, y1, right, bottom)) {
       HideMouse();
-      Bar(MouseState.X, MouseState.Y, static_cast<int16_t>(MouseState.X + r), static_cast<int16_t>(MouseState.Y + r));
+      Bar(MouseState.X, MouseState.Y, MouseState.X + r, MouseState.Y + r);
       ShowMouse();
     }
   }

@@ -8,7 +8,7 @@
 // line style and thickness through the positions polled while it is held; a
 // stroke ends where the pointer leaves the canvas. Returns when a poll finds
 // the pointer outside. Leaves the current point at the end of the last stroke.
-void PenTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PenTool(int x1, int y1, int x2, int y2);
 
 // Called by the main loop while the pointer is inside the canvas, with the
 // brush size 1, 2 or 3 (reach 4, 9 or 15). Shows the brush pointer and, while
@@ -17,4 +17,4 @@ void PenTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // poll finds the pointer outside the canvas with its right and bottom edges
 // pulled in by the reach. Leaves the arrow pointer set and the fill style
 // solid in the brush's colour.
-void BrushTool(int16_t size, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void BrushTool(int size, int x1, int y1, int x2, int y2);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
@@ -15,7 +15,7 @@ namespace {
 // The canvas corners a tool was called with; a point is in the canvas only
 // strictly between them.
 struct Canvas {
-  int16_t X1, Y1, X2, Y2;
+  int X1, Y1, X2, Y2;
   bool HasPointer() const { return PointInRect(MouseState.X, MouseState.Y, X1, Y1, X2, Y2); }
 };
 
@@ -24,7 +24,7 @@ struct Canvas {
 enum class OutlineKind { Line, Rectangle };
 struct RubberBand {
   OutlineKind Kind = OutlineKind::Line;
-  int16_t Ax = 0, Ay = 0, Bx = 0, By = 0;
+  int Ax = 0, Ay = 0, Bx = 0, By = 0;
 };
 
 void DrawBand(const RubberBand& b) {
@@ -40,13 +40,13 @@ void DrawBandHidden(const RubberBand& b) {
 
 // Starts a band at the pointer: A at the pointer, B the given step right of
 // and below it.
-RubberBand SeedBand(OutlineKind kind, int16_t step) {
+RubberBand SeedBand(OutlineKind kind, int step) {
   RubberBand b;
   b.Kind = kind;
   b.Ax = MouseState.X;
   b.Ay = MouseState.Y;
-  b.Bx = static_cast<int16_t>(b.Ax + step);
-  b.By = static_cast<int16_t>(b.Ay + step);
+  b.Bx = b.Ax + step;
+  b.By = b.Ay + step;
   return b;
 }
 
@@ -55,7 +55,7 @@ RubberBand SeedBand(OutlineKind kind, int16_t step) {
 // corner follows the pointer; left of or above it, the top-left corner jumps
 // to the pointer and its old value becomes the right or bottom edge. A
 // pointer level with the corner in x or in y changes nothing.
-void ApplyCornerRule(int16_t px, int16_t py, int16_t& ax, int16_t& ay, int16_t& bx, int16_t& by) {
+void ApplyCornerRule(int px, int py, int& ax, int& ay, int& bx, int& by) {
   if (px == ax || py == ay) return;
   if (px > ax) {
     bx = px;
@@ -115,19 +115,19 @@ void RubberBandTool(OutlineKind kind, const Canvas& c) {
 
 }  // namespace
 
-void LineTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void LineTool(int x1, int y1, int x2, int y2) {
   RubberBandTool(OutlineKind::Line, Canvas{x1, y1, x2, y2});
 }
 
-void RectangleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void RectangleTool(int x1, int y1, int x2, int y2) {
   RubberBandTool(OutlineKind::Rectangle, Canvas{x1, y1, x2, y2});
 }
 
-void CircleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void CircleTool(int x1, int y1, int x2, int y2) {
   const Canvas c{x1, y1, x2, y2};
   bool hasCentre = false;
   bool pressOnCentre = false;  // the left button has stayed down since it set the centre
-  int16_t cx = 0, cy = 0, r = 0;
+  int cx = 0, cy = 0, r = 0;
   SavedImage square;
   PollMouse();
   while (c.HasPointer()) {
@@ -141,11 +141,9 @@ void CircleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       if (hasCentre) FreeImage(square);
       cx = MouseState.X;
       cy = MouseState.Y;
-      r = std::min({MaxCircleRadius, static_cast<int16_t>(cx - x1), static_cast<int16_t>(x2 - cx),
-                    static_cast<int16_t>(cy - y1), static_cast<int16_t>(y2 - cy)});
+      r = std::min({MaxCircleRadius, cx - x1, x2 - cx, cy - y1, y2 - cy});
       HideMouse();
-      square = CaptureImage(static_cast<int16_t>(cx - r), static_cast<int16_t>(cy - r), static_cast<int16_t>(cx + r),
-                            static_cast<int16_t>(cy + r), false);
+      square = CaptureImage(cx - r, cy - r, cx + r, cy + r, false);
       Circle(cx, cy, 1);
       hasCentre = true;
       pressOnCentre = true;
@@ -155,7 +153,7 @@ void CircleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       // The radius is taken where the right button is let go.
       WaitButtonRelease();
       HideMouse();
-      PutImage(static_cast<int16_t>(cx - r), static_cast<int16_t>(cy - r), square.Image, NormalPut);
+      PutImage(cx - r, cy - r, square.Image, NormalPut);
       Circle(cx, cy, static_cast<uint16_t>(Distance(cx, cy, MouseState.X, MouseState.Y)));
       ShowMouse();
     }
@@ -163,8 +161,7 @@ void CircleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (hasCentre) FreeImage(square);
 }
 
-void BlockTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& bx1, int16_t& by1, int16_t& bx2,
-               int16_t& by2) {
+void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
   const Canvas c{x1, y1, x2, y2};
   App.BlockDefined = true;
   bool hasPress = false;
@@ -175,15 +172,10 @@ void BlockTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& bx1, int
   LineSettingsType line;
   GetLineSettings(line);
   SetLineStyle(DottedLn, 0, NormWidth);
-  auto keep = [&] {
-    bx1 = outline.Ax;
-    by1 = outline.Ay;
-    bx2 = outline.Bx;
-    by2 = outline.By;
-  };
+  auto keep = [&] { block = Rect16{outline.Ax, outline.Ay, outline.Bx, outline.By}; };
   for (;;) {
-    const int16_t x = PollMouseX();
-    const int16_t y = PollMouseY();
+    const int x = PollMouseX();
+    const int y = PollMouseY();
     if (!PointInRect(x, y, x1, y1, x2, y2)) break;
     if (RightButtonDown()) break;
     if (LeftButtonDown() && c.HasPointer()) {

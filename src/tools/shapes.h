@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "common/types.h"
+
 // The largest radius of the square the circle tool saves around its centre.
-inline constexpr int16_t MaxCircleRadius = 150;
+inline constexpr int MaxCircleRadius = 150;
 // The block outline: red, dotted, one pixel wide, drawn in XOR mode.
 inline constexpr uint16_t BlockOutlineColour = 4;
 
@@ -15,8 +17,8 @@ inline constexpr uint16_t BlockOutlineColour = 4;
 // restores the last one of the run. Between presses the tool waits for a click
 // or a key; it returns when the poll after one finds the pointer outside the
 // canvas. Both leave the write mode at copy.
-void LineTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void RectangleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void LineTool(int x1, int y1, int x2, int y2);
+void RectangleTool(int x1, int y1, int x2, int y2);
 
 // Called by the main loop while the pointer is inside the canvas. A left press
 // sets a centre, marked by a small ring, and saves the square around it that
@@ -24,13 +26,12 @@ void RectangleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // nearer to the centre than that half side puts the square back and draws the
 // circle through the point where the right button is let go. Returns as soon
 // as a poll finds the pointer outside the canvas, with no image kept.
-void CircleTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void CircleTool(int x1, int y1, int x2, int y2);
 
 // Marks the block: called by the main loop while the pointer is inside the
 // canvas. Sets BlockDefined at once; each left press starts a red dotted XOR
-// outline, which a drag stretches, and writes its corners into bx1 ... by2.
+// outline, which a drag stretches, and writes its corners into Block.
 // Returns as soon as a poll finds the pointer outside the canvas or the right
 // button down, leaving the outline on the screen and the write mode, colour
 // and line settings as they were (the line pattern 0).
-void BlockTool(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t& bx1, int16_t& by1, int16_t& bx2,
-               int16_t& by2);
+void BlockTool(int x1, int y1, int x2, int y2, Rect16& block);

@@ -2,23 +2,19 @@
 // View menu (file list, pointer coordinates).
 #include "tools/toolsmenu.h"
 
-#include "app/globals.h"
-#include "app/texts.h"
+#include "common/globals.h"
+#include "common/texts.h"
 #include "files/filemenu.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
+#include "tools/toolbox.h"
 #include "ui/boxes.h"
 #include "ui/inputbox.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/panels.h"
-
-namespace {
-
-int16_t S(int v) { return static_cast<int16_t>(v); }
-
-}  // namespace
 
 void ToolsMenu() {
   SetUpMenu(MenuA, 180, 60, 110, Text::ToolsItems, 4);
@@ -38,41 +34,40 @@ void ToolsMenu() {
     CloseMenu(MenuB);
   } else if (a == 4) {
     s = ListMenu(MenuC);
-    if (s == 1 || s == 2) ChooseColour(static_cast<int16_t>(s));
+    if (s == 1 || s == 2) ChooseColour(static_cast<ColourTarget>(s));
     CloseMenu(MenuC);
   }
   CloseMenu(MenuA);
-  if (a == 1) App.CurrentTool = 1;
-  else if (a == 2) App.CurrentTool = 2;
-  else if (a == 3 && s >= 1) App.CurrentTool = static_cast<int16_t>(s + 2);
-  if (a == 3 && s == 2) MessageBox(Text::Warning, Text::EllipseNotAvailable);
+  if (const ToolEntry* t = ToolOfMenu(a, a == 3 ? s : 0)) {
+    App.CurrentTool = t->Number;
+    if (t->Unavailable) MessageBox(Text::Warning, t->Unavailable);
+  }
 }
 
-void ChooseColour(int16_t mode) {
+void ChooseColour(ColourTarget target) {
   HideMouse();
   SavedImage under = CaptureImage(349, 4, 451, 410, true);
   DrawBevelBox(350, 5, 450, 405, 7, true);
   for (int i = 0; i < 16; ++i) {
     SetFillStyle(SolidFill, static_cast<uint16_t>(i));
-    Bar(350, S(25 * i + 10), 450, S(25 * i + 35));
+    Bar(350, 25 * i + 10, 450, 25 * i + 35);
   }
   ShowMouse();
   WaitClickOrKey();
   for (int i = 0; i < 16; ++i) {
-    if (!PointInRect(MouseState.X, MouseState.Y, 350, S(25 * i + 10), 450, S(25 * i + 35))) continue;
-    PressButton(0, 350, S(25 * i + 10), 450, S(25 * i + 35));
-    if (mode == 1) {
+    if (!PointInRect(MouseState.X, MouseState.Y, 350, 25 * i + 10, 450, 25 * i + 35)) continue;
+    PressButton(PressStyle::Sink, 350, 25 * i + 10, 450, 25 * i + 35);
+    if (target == ColourTarget::Background) {
       SetBkColor(static_cast<uint16_t>(i));
     } else {
       HideMouse();
       SetColor(static_cast<uint16_t>(i));
-      if (!App.FullScreenMode) DrawBevelBox(75, S(GetMaxY() - 60), 130, S(GetMaxY() - 25), S(i), false);
+      DrawSwatch(static_cast<uint16_t>(i));
       ShowMouse();
     }
   }
   HideMouse();
-  if (under.Image) PutImage(349, 4, under.Image, NormalPut);
-  FreeImage(under);
+  RestoreImage(under, 349, 4);
   ShowMouse();
 }
 
@@ -84,9 +79,9 @@ void ShowCoordinates() {
   ShowMouse();
   for (;;) {
     if (AnyButtonDown()) break;
-    const int16_t lx = MouseState.X, ly = MouseState.Y;
+    const int lx = MouseState.X, ly = MouseState.Y;
     for (;;) {
-      const int16_t x = PollMouseX(), y = PollMouseY();
+      const int x = PollMouseX(), y = PollMouseY();
       if (!PointInRect(x, y, 550, 17, 625, 44)) break;
     }
     PollMouse();
@@ -96,8 +91,7 @@ void ShowCoordinates() {
     DrawNumber(590, 28, MouseState.Y);
   }
   HideMouse();
-  if (under.Image) PutImage(540, 7, under.Image, NormalPut);
-  FreeImage(under);
+  RestoreImage(under, 540, 7);
   ShowMouse();
 }
 

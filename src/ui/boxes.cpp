@@ -4,38 +4,31 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
-#include "ui/popupcheck.h"
+#include "ui/popupwatch.h"
 
 namespace {
 
-struct Button {
-  int16_t X1, Y1, X2, Y2;
-};
+constexpr Rect16 kMessageButton{240, 230, 300, 260};
+constexpr Rect16 kChoiceFirst{200, 220, 255, 250};
+constexpr Rect16 kChoiceSecond{285, 220, 340, 250};
+constexpr Rect16 kChoiceOnly{235, 220, 290, 250};
 
-const Button kMessageButton{240, 230, 300, 260};
-const Button kChoiceFirst{200, 220, 255, 250};
-const Button kChoiceSecond{285, 220, 340, 250};
-const Button kChoiceOnly{235, 220, 290, 250};
+bool PointerOn(const Rect16& b) { return PointInRect(MouseState.X, MouseState.Y, b); }
 
-bool PointerOn(const Button& b) { return PointInRect(MouseState.X, MouseState.Y, b.X1, b.Y1, b.X2, b.Y2); }
-
-void DrawButton(const Button& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
-
-void PressOn(const Button& b) { PressButton(0, b.X1, b.Y1, b.X2, b.Y2); }
+void DrawButton(const Rect16& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
 
 // Puts the saved area back at its top-left corner and frees it.
-void Restore(SavedImage& back, int16_t x, int16_t y) {
+void Restore(SavedImage& back, int x, int y) {
   HideMouse();
-  if (back.Image) PutImage(x, y, back.Image, NormalPut);
+  RestoreImage(back, x, y);
   ShowMouse();
-  FreeImage(back);
 }
 
 }  // namespace
@@ -63,7 +56,7 @@ void MessageBox(std::string_view title, std::string_view text) {
     if (MouseState.Buttons > 0 && PointerOn(kMessageButton)) break;
     if (key == 13) break;
   }
-  PressOn(kMessageButton);
+  PressButton(PressStyle::Sink, kMessageButton);
   Restore(back, 150, 150);
   PopupClosed("a message box");
 }
@@ -104,14 +97,14 @@ int16_t ChoiceBox(std::string_view title, std::string_view caption1, std::string
     if (twoButtons) {
       if (PointerOn(kChoiceFirst)) {
         result = 1;
-        PressOn(kChoiceFirst);
+        PressButton(PressStyle::Sink, kChoiceFirst);
       } else if (PointerOn(kChoiceSecond)) {
         result = 2;
-        PressOn(kChoiceSecond);
+        PressButton(PressStyle::Sink, kChoiceSecond);
       }
     } else if (PointerOn(kChoiceOnly)) {
       result = 1;
-      PressOn(kChoiceOnly);
+      PressButton(PressStyle::Sink, kChoiceOnly);
     }
   }
   Restore(back, 150, 130);

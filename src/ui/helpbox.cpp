@@ -2,7 +2,7 @@
 // an OK button and a details button that opens a small box over it.
 #include "ui/helpbox.h"
 
-#include "app/texts.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
@@ -10,7 +10,7 @@
 #include "screen/images.h"
 #include "ui/boxes.h"
 #include "ui/panels.h"
-#include "ui/popupcheck.h"
+#include "ui/popupwatch.h"
 
 void HelpBox() {
   PopupOpenedWholeScreen();
@@ -20,7 +20,7 @@ void HelpBox() {
   DrawBevelBox(160, 210, 210, 235, 7, false);
   DrawBevelBox(160, 245, 210, 270, 7, false);
   DrawHzText(260, 85, Text::HelpTitle, 1);
-  for (int i = 0; i < 5; ++i) DrawHzText(140, static_cast<int16_t>(105 + 20 * i), Text::HelpLines[i], 0);
+  for (int i = 0; i < 5; ++i) DrawHzText(140, 105 + 20 * i, Text::HelpLines[i], 0);
   DrawHzText(320, 215, Text::HelpCredit1, 4);
   DrawHzText(365, 245, Text::HelpCredit2, 0);
   DrawHzText(168, 215, Text::Ok, 0);
@@ -34,18 +34,17 @@ void HelpBox() {
     if (KeyPressed()) key = ReadKey();
     else PollMouse();
     if (key == 13 || (LeftButtonDown() && PointInRect(MouseState.X, MouseState.Y, 160, 210, 210, 235))) {
-      PressButton(0, 160, 210, 210, 235);
+      PressButton(PressStyle::Sink, 160, 210, 210, 235);
       break;
     }
     if (LeftButtonDown() && PointInRect(MouseState.X, MouseState.Y, 160, 245, 210, 270)) {
-      PressButton(0, 160, 245, 210, 270);
+      PressButton(PressStyle::Sink, 160, 245, 210, 270);
       ChoiceBox(Text::Details, Text::Ok, "", Text::DetailsLine1, Text::DetailsLine2);
     }
   }
 
   HideMouse();
-  if (back.Image) PutImage(120, 70, back.Image, NormalPut);
+  RestoreImage(back, 120, 70);
   ShowMouse();
-  FreeImage(back);
   PopupClosed("the help box");
 }

@@ -2,20 +2,20 @@
 // OK and Cancel, and the file-name prompt that adds a default extension.
 #include "ui/inputbox.h"
 
-#include "app/texts.h"
-#include "files/path.h"
+#include "common/path.h"
+#include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
-#include "ui/popupcheck.h"
+#include "ui/popupwatch.h"
 
 namespace {
 
 constexpr size_t kFieldLength = 25;
-constexpr int16_t kTextX = 125, kTextY = 135;
+constexpr int kTextX = 125, kTextY = 135;
 
 // Draws the whole text in the field; the current position ends after it.
 void ShowText(const std::string& text) {
@@ -25,9 +25,9 @@ void ShowText(const std::string& text) {
 
 // The caret under the next character position, drawn and at once erased by XOR.
 void FlickerCaret() {
-  const int16_t x = GetX(), y = static_cast<int16_t>(GetY() + 8);
-  Line(x, y, static_cast<int16_t>(x + 8), y);
-  Line(x, y, static_cast<int16_t>(x + 8), y);
+  const int x = GetX(), y = GetY() + 8;
+  Line(x, y, x + 8, y);
+  Line(x, y, x + 8, y);
 }
 
 // One key typed into the field; true when it ends the dialog (Enter).
@@ -51,9 +51,9 @@ bool TypeKey(uint8_t code, std::string& text) {
 
 // The press feedback of a dialog button, drawn in copy mode: the field's
 // caret keeps the write mode at XOR, under which the bevel would come out wrong.
-void PressDialogButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void PressDialogButton(int x1, int y1, int x2, int y2) {
   SetWriteMode(CopyPut);
-  PressButton(0, x1, y1, x2, y2);
+  PressButton(PressStyle::Sink, x1, y1, x2, y2);
 }
 
 }  // namespace
@@ -114,9 +114,8 @@ void InputBox(std::string_view caption, std::string& text) {
   }
 
   HideMouse();
-  if (back.Image) PutImage(99, 99, back.Image, NormalPut);
+  RestoreImage(back, 99, 99);
   ShowMouse();
-  FreeImage(back);
   SetWriteMode(CopyPut);
   SetLineStyle(line.LineStyle, 0, line.Thickness);
   SetColor(colour);

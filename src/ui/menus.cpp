@@ -10,12 +10,12 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
-#include "ui/popupcheck.h"
+#include "ui/popupwatch.h"
 
-MenuSpec MenuA;
-MenuSpec MenuB;
-MenuSpec MenuC;
-MenuSpec MenuD;
+PopupList MenuA;
+PopupList MenuB;
+PopupList MenuC;
+PopupList MenuD;
 
 namespace {
 
@@ -23,8 +23,6 @@ constexpr int kPitch = 35;         // pixels from one item to the next
 constexpr uint16_t kMaxItems = 15;
 
 constexpr uint16_t kLeft = 1, kRight = 2, kBoth = 3, kEnter = 13, kEsc = 27, kUp = 172, kDown = 180;
-
-int16_t S(int v) { return static_cast<int16_t>(v); }
 
 // The menu's place as the caller set it, before Left is advanced.
 struct MenuGeometry {
@@ -37,13 +35,13 @@ struct MenuGeometry {
 // onto the item's band.
 void ToggleHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t k) {
   if (k == 0 || !high.Image) return;
-  PutImage(S(g.L + 3), S(g.BandTop(k)), high.Image, XORPut);
+  PutImage(g.L + 3, g.BandTop(k), high.Image, XORPut);
 }
 
 // The item whose hot zone holds the pointer, the last item first; 0 for none.
 uint16_t ItemUnderPointer(const MenuGeometry& g) {
   for (uint16_t k = g.N; k >= 1; --k)
-    if (PointInRect(MouseState.X, MouseState.Y, S(g.L + 3), S(g.BandTop(k)), S(g.L + g.W), S(g.BandTop(k) + 25)))
+    if (PointInRect(MouseState.X, MouseState.Y, g.L + 3, g.BandTop(k), g.L + g.W, g.BandTop(k) + 25))
       return k;
   return 0;
 }
@@ -58,7 +56,7 @@ void MoveHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t oldIt
 
 }  // namespace
 
-void SetUpMenu(MenuSpec& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count) {
+void SetUpMenu(PopupList& menu, int left, int top, int width, const char* const* items, uint16_t count) {
   menu.Left = left;
   menu.Top = top;
   menu.Width = width;
@@ -66,7 +64,7 @@ void SetUpMenu(MenuSpec& menu, int16_t left, int16_t top, int16_t width, const c
   for (uint16_t i = 0; i < count && i < kMaxItems; ++i) menu.Items[i] = std::string(items[i]).substr(0, 20);
 }
 
-uint16_t ListMenu(MenuSpec& menu) {
+uint16_t ListMenu(PopupList& menu) {
   // A list with no items is not drawn and chooses nothing.
   if (menu.Count == 0) return 0;
   const MenuGeometry g{menu.Left, menu.Top, menu.Width, std::min(menu.Count, kMaxItems)};
@@ -74,25 +72,23 @@ uint16_t ListMenu(MenuSpec& menu) {
 
   PopupOpened(g.L, g.T, g.L + g.W, bottom, &menu);
   HideMouse();
-  SavedImage back = CaptureImage(S(g.L), S(g.T), S(g.L + g.W), S(bottom), true);
-  menu.BackImage = back.Image;
-  menu.BackSize = back.Size;
+  menu.Back = CaptureImage(g.L, g.T, g.L + g.W, bottom, true);
 
   // The highlight bar: W - 4 columns by 26 rows, a first column of 0 and
   // yellow everywhere else, cut from a yellow bar drawn on the blanked area.
   SetFillStyle(SolidFill, 14);
-  Bar(S(g.L + 1), S(g.T), S(g.L + g.W - 2), S(g.T + 25));
-  SavedImage high = CaptureImage(S(g.L), S(g.T), S(g.L + g.W - 5), S(g.T + 25), true);
+  Bar(g.L + 1, g.T, g.L + g.W - 2, g.T + 25);
+  SavedImage high = CaptureImage(g.L, g.T, g.L + g.W - 5, g.T + 25, true);
   menu.HighImage = high.Image;
 
-  DrawBevelBox(S(g.L + 1), S(g.T + 1), S(g.L + g.W - 1), S(bottom - 1), 7, false);
-  for (uint16_t k = 1; k <= g.N; ++k) DrawHzText(S(g.L + 10), S(g.T + 15 + kPitch * (k - 1)), menu.Items[k - 1], 8);
+  DrawBevelBox(g.L + 1, g.T + 1, g.L + g.W - 1, bottom - 1, 7, false);
+  for (uint16_t k = 1; k <= g.N; ++k) DrawHzText(g.L + 10, g.T + 15 + kPitch * (k - 1), menu.Items[k - 1], 8);
 
-  menu.Left = S(menu.Left + 3);
+  menu.Left += 3;
   uint16_t current = 1;
   bool done = false;
   // The mouse takes the highlight over only once it has moved from here.
-  int16_t refX = MouseState.X, refY = MouseState.Y;
+  int refX = MouseState.X, refY = MouseState.Y;
   MouseState.Buttons = 0;
   ToggleHighlight(g, high, current);
   ShowMouse();
@@ -150,13 +146,10 @@ uint16_t ListMenu(MenuSpec& menu) {
   return current;
 }
 
-void CloseMenu(MenuSpec& menu) {
+void CloseMenu(PopupList& menu) {
   HideMouse();
-  if (menu.BackImage) PutImage(S(menu.Left - 3), menu.Top, menu.BackImage, NormalPut);
+  RestoreImage(menu.Back, menu.Left - 3, menu.Top);
   ShowMouse();
-  SavedImage back{menu.BackImage, menu.BackSize};
-  FreeImage(back);
-  menu.BackImage = nullptr;
-  menu.BackSize = 0;
+  menu.Back = SavedImage{};
   PopupClosed("a menu", &menu);
 }

@@ -4,31 +4,32 @@
 #include <cstdint>
 #include <string>
 
+#include "common/types.h"
+
 // One pop-up list. ListMenu advances Left by 3 once the menu is drawn and
 // CloseMenu puts the background back at Left - 3, so every caller sets Left,
 // Top, Width, Count and the items before each ListMenu.
-struct MenuSpec {
-  int16_t Left = 0;
-  int16_t Top = 0;
-  int16_t Width = 0;
+struct PopupList {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
   uint16_t Count = 0;          // items shown, 1 ... 15
-  uint16_t BackSize = 0;       // byte size of the saved background
-  void* BackImage = nullptr;   // the screen under the menu, saved by ListMenu
+  SavedImage Back;             // the screen under the menu, saved by ListMenu
   void* HighImage = nullptr;   // the highlight bar, built and freed by ListMenu
   std::string Items[15];       // item texts, at most 20 bytes each
 };
 
 // The four records that serve every menu; a sub-menu uses another record than its parent.
-extern MenuSpec MenuA;
-extern MenuSpec MenuB;
-extern MenuSpec MenuC;
-extern MenuSpec MenuD;
+extern PopupList MenuA;
+extern PopupList MenuB;
+extern PopupList MenuC;
+extern PopupList MenuD;
 
 // Fills a record's place, size and items (each cut to 20 bytes).
-void SetUpMenu(MenuSpec& menu, int16_t left, int16_t top, int16_t width, const char* const* items, uint16_t count);
+void SetUpMenu(PopupList& menu, int left, int top, int width, const char* const* items, uint16_t count);
 
 // Draws the menu, lets the user choose and returns the item chosen, 1 ...
 // Count, or 0 when nothing was chosen. The menu stays drawn until CloseMenu.
-uint16_t ListMenu(MenuSpec& menu);
+uint16_t ListMenu(PopupList& menu);
 // Puts back the screen the menu covered and frees it.
-void CloseMenu(MenuSpec& menu);
+void CloseMenu(PopupList& menu);

@@ -8,7 +8,7 @@
 
 namespace {
 
-void Path3(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy) {
+void Path3(int ax, int ay, int bx, int by, int cx, int cy) {
   MoveTo(ax, ay);
   LineTo(bx, by);
   LineTo(cx, cy);
@@ -18,15 +18,13 @@ void Path3(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t c
 // (X1, Y1)-(X2, Y2) and the ring one pixel inside it. BevelRings draws both
 // rings whole in the current colour; BevelSide then draws one ring's bottom
 // and right sides (or its top and left ones) over them.
-void BevelRings(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void BevelRings(int x1, int y1, int x2, int y2) {
   Rectangle(x1, y1, x2, y2);
-  Rectangle(static_cast<int16_t>(x1 + 1), static_cast<int16_t>(y1 + 1), static_cast<int16_t>(x2 - 1),
-            static_cast<int16_t>(y2 - 1));
+  Rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
 }
 
-void BevelSide(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int inset, bool topLeft) {
-  auto l = static_cast<int16_t>(x1 + inset), t = static_cast<int16_t>(y1 + inset);
-  auto r = static_cast<int16_t>(x2 - inset), b = static_cast<int16_t>(y2 - inset);
+void BevelSide(int x1, int y1, int x2, int y2, int inset, bool topLeft) {
+  const int l = x1 + inset, t = y1 + inset, r = x2 - inset, b = y2 - inset;
   if (topLeft) Path3(l, b, l, t, r, t);
   else Path3(l, b, r, b, r, t);
 }
@@ -50,11 +48,10 @@ void EndPen(const SavedPen& p) {
 
 }  // namespace
 
-void DrawPanel(int16_t x, int16_t y, int16_t width, int16_t height, int16_t margin, bool sunken, bool framed) {
+void DrawPanel(int x, int y, int width, int height, int margin, bool sunken, bool framed) {
   SavedPen pen = BeginPen();
-  const auto r = static_cast<int16_t>(x + width), b = static_cast<int16_t>(y + height);
-  const auto ol = static_cast<int16_t>(x - margin), ot = static_cast<int16_t>(y - margin);
-  const auto orr = static_cast<int16_t>(r + margin), ob = static_cast<int16_t>(b + margin);
+  const int r = x + width, b = y + height;
+  const int ol = x - margin, ot = y - margin, orr = r + margin, ob = b + margin;
   SetColor(7);
   SetFillStyle(SolidFill, 7);
   if (framed) Bar(ol, ot, orr, ob);
@@ -70,32 +67,27 @@ void DrawPanel(int16_t x, int16_t y, int16_t width, int16_t height, int16_t marg
   BevelSide(x, y, r, b, 0, sunken);
   BevelSide(x, y, r, b, 1, sunken);
   SetColor(0);
-  Rectangle(static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1), static_cast<int16_t>(r + 1),
-            static_cast<int16_t>(b + 1));
+  Rectangle(x - 1, y - 1, r + 1, b + 1);
   EndPen(pen);
 }
 
-void DrawPanelRow(int16_t vertical, int16_t x, int16_t y, int16_t width, int16_t height, int16_t gap, int16_t count,
-                  bool sunken) {
+void DrawPanelRow(PanelRow direction, int x, int y, int width, int height, int gap, int count, bool sunken) {
   for (int i = 0; i < count; ++i) {
-    if (vertical == 0) DrawPanel(static_cast<int16_t>(x + i * (width + gap)), y, width, height, 0, sunken, false);
-    else DrawPanel(x, static_cast<int16_t>(y + i * (height + gap)), width, height, 0, sunken, false);
+    if (direction == PanelRow::Across) DrawPanel(x + i * (width + gap), y, width, height, 0, sunken, false);
+    else DrawPanel(x, y + i * (height + gap), width, height, 0, sunken, false);
   }
 }
 
-void DrawFramedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t margin, bool clearInside) {
-  DrawPanel(x1, y1, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1), margin, true, true);
-  if (clearInside)
-    ClearArea(static_cast<int16_t>(x1 + 2), static_cast<int16_t>(y1 + 2), static_cast<int16_t>(x2 - 2),
-              static_cast<int16_t>(y2 - 2));
+void DrawFramedPanel(int x1, int y1, int x2, int y2, int margin, bool clearInside) {
+  DrawPanel(x1, y1, x2 - x1, y2 - y1, margin, true, true);
+  if (clearInside) ClearArea(x1 + 2, y1 + 2, x2 - 2, y2 - 2);
 }
 
-void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillColour, bool sunken) {
+void DrawBevelBox(int x1, int y1, int x2, int y2, uint16_t fillColour, bool sunken) {
   SavedPen pen = BeginPen();
-  SetFillStyle(SolidFill, static_cast<uint16_t>(fillColour));
+  SetFillStyle(SolidFill, fillColour);
   Bar(x1, y1, x2, y2);
-  const auto l = static_cast<int16_t>(x1 - 1), t = static_cast<int16_t>(y1 - 1);
-  const auto r = static_cast<int16_t>(x2 + 1), b = static_cast<int16_t>(y2 + 1);
+  const int l = x1 - 1, t = y1 - 1, r = x2 + 1, b = y2 + 1;
   SetColor(sunken ? 8 : 15);
   BevelRings(l, t, r, b);
   SetColor(sunken ? 15 : 8);
@@ -104,15 +96,17 @@ void DrawBevelBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillCo
   EndPen(pen);
 }
 
-void PressButton(int16_t mode, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  if (mode == 0) {
+void PressButton(PressStyle style, const Rect16& button) {
+  PressButton(style, button.X1, button.Y1, button.X2, button.Y2);
+}
+
+void PressButton(PressStyle style, int x1, int y1, int x2, int y2) {
+  if (style == PressStyle::Sink) {
     HideMouse();
-    SavedImage a = CaptureImage(static_cast<int16_t>(x1 - 2), static_cast<int16_t>(y1 - 2),
-                                static_cast<int16_t>(x2 + 2), static_cast<int16_t>(y2 + 2), false);
-    SavedImage b = CaptureImage(static_cast<int16_t>(x1 + 3), static_cast<int16_t>(y1 + 3),
-                                static_cast<int16_t>(x2 - 3), static_cast<int16_t>(y2 - 3), false);
+    SavedImage a = CaptureImage(x1 - 2, y1 - 2, x2 + 2, y2 + 2, false);
+    SavedImage b = CaptureImage(x1 + 3, y1 + 3, x2 - 3, y2 - 3, false);
     DrawBevelBox(x1, y1, x2, y2, 7, true);
-    if (b.Image) PutImage(static_cast<int16_t>(x1 + 3), static_cast<int16_t>(y1 + 3), b.Image, NormalPut);
+    if (b.Image) PutImage(x1 + 3, y1 + 3, b.Image, NormalPut);
     ShowMouse();
     for (;;) {
       if (!AnyButtonDown()) break;
@@ -120,10 +114,9 @@ void PressButton(int16_t mode, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       PollMouse();
     }
     HideMouse();
-    if (a.Image) PutImage(static_cast<int16_t>(x1 - 2), static_cast<int16_t>(y1 - 2), a.Image, NormalPut);
+    RestoreImage(a, x1 - 2, y1 - 2);
     ShowMouse();
     FreeImage(b);
-    FreeImage(a);
     return;
   }
   HideMouse();
@@ -135,7 +128,6 @@ void PressButton(int16_t mode, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     Bar(x1, y1, x2, y2);
   } while (AnyButtonDown() && PointInRect(MouseState.X, MouseState.Y, x1, y1, x2, y2));
   HideMouse();
-  if (a.Image) PutImage(x1, y1, a.Image, NormalPut);
+  RestoreImage(a, x1, y1);
   ShowMouse();
-  FreeImage(a);
 }

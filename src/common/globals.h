@@ -4,22 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/images.h"
+#include "common/types.h"
 
-struct Rect16 {
-  int16_t X1 = 0;
-  int16_t Y1 = 0;
-  int16_t X2 = 0;
-  int16_t Y2 = 0;
-};
-
-// Strings hold at most 255 bytes, as the program's byte strings do.
-inline constexpr size_t MaxString = 255;
+// The tools a press in the canvas runs, by their numbers. A number without a
+// tool of its own runs the pen (the ellipse has none).
+enum class Tool : int16_t { Pen = 1, Brush = 2, Circle = 3, Ellipse = 4, Rectangle = 5, Line = 6, Block = 7 };
 
 struct AppGlobals {
   std::string PictureName;      // the current picture's file name; Text::Untitled when untitled
   Rect16 CanvasRect;            // the drawing area
-  int16_t CurrentTool = 0;      // which tool a press in the canvas runs
+  Tool CurrentTool = Tool{0};   // which tool a press in the canvas runs
   int16_t BrushSize = 0;        // 1 small, 2 medium, 3 large
   Rect16 BlockRect;             // the defined block
   bool BlockDefined = false;
@@ -37,6 +31,3 @@ struct AppGlobals {
 };
 
 extern AppGlobals App;
-
-// A byte string cut to the 255 bytes a string variable holds.
-std::string Str255(std::string s);

@@ -1,9 +1,10 @@
 // The pop-up check: screens remembered when pop-ups open, compared when they close.
-#include "ui/popupcheck.h"
+#include "popupcheck.h"
 
 #include <algorithm>
 
 #include "platform/graph.h"
+#include "ui/popupwatch.h"
 
 PopupCheckState PopupCheck;
 
@@ -12,21 +13,16 @@ namespace {
 std::vector<uint8_t> Screen() {
   const int w = GetMaxX() + 1, h = GetMaxY() + 1;
   std::vector<uint8_t> s(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) GetPixelRow(0, static_cast<int16_t>(y), &s[static_cast<size_t>(y) * w], w);
+  for (int y = 0; y < h; ++y) GetPixelRow(0, y, &s[static_cast<size_t>(y) * w], w);
   return s;
 }
 
-}  // namespace
-
-void PopupOpened(int x1, int y1, int x2, int y2, const void* owner) {
-  if (!PopupCheck.Enabled) return;
+void Opened(int x1, int y1, int x2, int y2, const void* owner) {
   PopupCheck.Stack.push_back({x1, y1, x2, y2, Screen(), owner});
 }
 
-void PopupOpenedWholeScreen() { PopupOpened(0, 0, GetMaxX(), GetMaxY()); }
-
-void PopupClosed(const char* what, const void* owner) {
-  if (!PopupCheck.Enabled || PopupCheck.Stack.empty() || PopupCheck.Stack.back().Owner != owner) return;
+void Closed(const char* what, const void* owner) {
+  if (PopupCheck.Stack.empty() || PopupCheck.Stack.back().Owner != owner) return;
   PopupCheckState::Open o = std::move(PopupCheck.Stack.back());
   PopupCheck.Stack.pop_back();
   ++PopupCheck.Checked;
@@ -41,4 +37,11 @@ void PopupClosed(const char* what, const void* owner) {
                                     ") from " + std::to_string(o.Screen[i]) + " to " + std::to_string(now[i]);
       return;
     }
+}
+
+}  // namespace
+
+void StartPopupCheck() {
+  PopupCheck = PopupCheckState{};
+  PopupWatch = PopupObserver{Opened, Closed};
 }

@@ -1,5 +1,5 @@
 // SplitPath and FileExists over the DOS file services.
-#include "files/path.h"
+#include "common/path.h"
 
 #include "platform/dos.h"
 

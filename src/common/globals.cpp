@@ -1,0 +1,4 @@
+// The program's global state.
+#include "common/globals.h"
+
+AppGlobals App;

@@ -1,0 +1,32 @@
+// The drawing tools in one table: each tool's number, what runs it over the
+// canvas, and the entry of the Tools menu that chooses it.
+#pragma once
+
+#include <cstdint>
+
+#include "common/globals.h"
+
+struct ToolEntry {
+  Tool Number;
+  // Runs the tool while the pointer is inside the canvas; returns when it leaves.
+  void (*Run)(const Rect16& canvas);
+  // The item of the Tools menu that chooses the tool and, for "多用板", the
+  // item of its shapes menu; 0 where no menu entry chooses it.
+  uint16_t MenuItem;
+  uint16_t ShapesItem;
+  // The warning shown when the menu chooses a tool that is not there yet, or nullptr.
+  const char* Unavailable;
+  // The tool runs once, and the pen is current again after it.
+  bool Once;
+};
+
+extern const ToolEntry Tools[7];
+
+// The entry of a tool's number; the pen's for a number without a tool of its own.
+const ToolEntry& ToolEntryOf(Tool number);
+// The entry that Tools-menu item MenuItem (and shapes item ShapesItem) chooses, or nullptr.
+const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem);
+
+// Called by the main loop while the pointer is inside the canvas: runs the
+// current tool until the pointer leaves it.
+void RunCurrentTool();
