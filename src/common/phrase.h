@@ -3,7 +3,6 @@
 // same place. The texts table (common/texts.h) holds every text as one.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "platform/language.h"
