@@ -93,7 +93,7 @@ TEST_F(BoxTest, ChoiceBoxDrawsOneOrTwoButtonsAndOneOrTwoLines) {
   };
   for (const ChoiceLayout& c : layouts) {
     const char* click = c.TwoButtons ? "click 227 235\n" : "click 262 235\n";
-    const char* second = c.TwoButtons ? Text::Cancel : "";
+    const char* second = c.TwoButtons ? Text::No : "";
     const char* lower = c.TwoLines ? Text::RedefineBlock : "";
     Start(std::string("move 600 400\nwait 50\nsnap box.png\n") + click);
     EXPECT_EQ(ChoiceBox(Text::Warning, Text::Ok, second, Text::BlockExists, lower), 1) << c.Label;
@@ -123,7 +123,7 @@ TEST_F(BoxTest, ChoiceBoxAnswersTheButtonClickedWithAnyMouseButton) {
   };
   for (const ChoiceCase& c : cases) {
     Start(std::string("move 600 400\nwait 20\n") + c.Click);
-    int16_t r = ChoiceBox(Text::Warning, Text::Overwrite, c.TwoButtons ? Text::Cancel : "", Text::AlreadyExists,
+    int16_t r = ChoiceBox(Text::Warning, Text::Overwrite, c.TwoButtons ? Text::No : "", Text::AlreadyExists,
                           "PIC.GSG");
     EXPECT_EQ(r, c.Result) << c.Label;
     ExpectClosedCleanly(c.Label);
@@ -138,7 +138,7 @@ TEST_F(BoxTest, ChoiceBoxIgnoresClicksOffItsButtons) {
       "click 170 200\nclick 300 140 right\nclick 200 235\nclick 255 235 both\nclick 270 235\n"
       "click 227 220\nclick 285 235\nclick 312 250\nclick 600 400\n"
       "wait 50\nsnap after.png\nclick 312 235\n");
-  int16_t r = ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "");
+  int16_t r = ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "");
   EXPECT_EQ(r, 2);
   ExpectClosedCleanly();
   EXPECT_TRUE(SameIn(Snap("first.png"), Snap("after.png"), 150, 130, 381, 261));

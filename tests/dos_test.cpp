@@ -81,9 +81,9 @@ TEST(SplitPath, DividesDirectoryBaseNameAndExtension) {
 
 TEST(SplitPath, UntitledNameHasNoExtension) {
   // Its dot is a full-width GB2312 character, not an ASCII dot.
-  PathParts p = SplitPath(Text::Untitled);
+  PathParts p = SplitPath(Text::Untitled.Chinese);
   EXPECT_EQ(p.Dir, "");
-  EXPECT_EQ(p.Name, std::string(Text::Untitled).substr(0, 8));
+  EXPECT_EQ(p.Name, std::string(Text::Untitled.Chinese).substr(0, 8));
   EXPECT_EQ(p.Ext, "");
 }
 

@@ -94,8 +94,8 @@ TEST_F(EditMenuTest, BlockSaveOverAnExistingFileAsksWithItsNameOnly) {
   MainLoop();
   const Snapshot block = Snap("block.png");
   // Between the quotation marks stands the name and extension, not the directory.
-  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
-                  std::string(Text::OverwriteNameStart) + "OLD.GSG" + Text::NameEnd, "overwrite question");
+  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Overwrite, Text::No, Text::AlreadyExists,
+                  std::string(Text::OverwriteNameStart) + "OLD.GSG" + Text::NameEnd.Shown(), "overwrite question");
   EXPECT_TRUE(SameScreen(Snap("declined.png"), block)) << "取消 shows nothing more";
   ExpectMessageBox(Snap("saved.png"), Text::Notice, Text::BlockSaved, "覆盖");
   ExpectGsgOf(ReadFile(Dir("PICS/OLD.GSG")), block, 101, 101, 199, 149, 0, "PICS/OLD.GSG after 覆盖");
@@ -216,7 +216,7 @@ TEST_F(EditMenuTest, DefineWithABlockAsksFirst) {
         EndInWindow());
   PaintStripes();
   MainLoop();
-  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::BlockExists, Text::RedefineBlock,
+  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Yes, Text::No, Text::BlockExists, Text::RedefineBlock,
                   "redefine question");
   EXPECT_TRUE(SameScreen(Snap("kept.png"), Snap("block.png"))) << "取消: the old block stays";
   EXPECT_TRUE(SameScreen(Snap("redefine.png"), Snap("start.png"))) << "确定: the old outline is gone";
@@ -276,7 +276,7 @@ TEST_F(EditMenuTest, DeleteBlockAsksAndClearsTheOutlineRectangle) {
   PaintStripes();
   MainLoop();
   const Snapshot block = Snap("block.png");
-  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteBlock, "",
+  ExpectChoiceBox(Snap("question.png"), Text::Warning, Text::Yes, Text::No, Text::ReallyDeleteBlock, "",
                   "delete question");
   EXPECT_TRUE(SameScreen(Snap("declined.png"), block)) << "取消 changes nothing";
   std::vector<uint8_t> want = block.Pixels;
@@ -541,7 +541,7 @@ TEST_F(EditMenuTest, FullScreenGivesUpThePictureAndShowsTheMenuBarOnTheTopRow) {
   const std::set<std::string> names = FolderNames();
   MainLoop();
   const Snapshot window = Snap("window.png"), full = Snap("full.png");
-  ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "",
+  ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::Yes, Text::No, Text::SaveBeforeFullScreen, "",
                   "save question");
   // The notice stands on a cleared screen.
   const Snapshot notice = Snap("notice.png");
@@ -570,7 +570,7 @@ TEST_F(EditMenuTest, FullScreenGivesUpThePictureAndShowsTheMenuBarOnTheTopRow) {
   EXPECT_EQ(App.CanvasRect.Y1, 2);
   EXPECT_EQ(App.CanvasRect.X2, 639);
   EXPECT_EQ(App.CanvasRect.Y2, 479);
-  EXPECT_EQ(App.PictureName, Text::Untitled);
+  EXPECT_EQ(App.PictureName, Text::Untitled.Chinese);
   std::set<std::string> now = FolderNames();
   for (const char* s : {"window.png", "question.png", "notice.png", "full.png", "bar.png", "edit.png", "again.png",
                         "drawn.png"})
@@ -587,7 +587,7 @@ TEST_F(EditMenuTest, FullScreenOfferSavesTheWindowCanvas) {
   const Snapshot window = Snap("window.png");
   ExpectGsgOf(ReadFile(Dir("PIC1.gsg")), window, 22, 87, 617, 397, 0, "PIC1.gsg");
   ExpectMessageBox(Snap("saved.png"), Text::Notice, Text::FileSaved, "saved");
-  EXPECT_EQ(App.PictureName, Text::Untitled) << "full-screen mode starts untitled";
+  EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << "full-screen mode starts untitled";
   EXPECT_TRUE(App.FullScreenMode);
   ExpectOnlyLongLivedBlocks();
 }
@@ -663,7 +663,7 @@ TEST_F(EditMenuTest, RestoreFromFullScreenRedrawsTheWindowWithAnEmptyCanvas) {
               (c.Save ? Yes() + Answer("PIC2") : No()) + Shot("window.png") + EndInWindow(),
           {});
     MainLoop();
-    ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeRestore, "",
+    ExpectChoiceBox(Snap("question.png"), Text::Questions, Text::Yes, Text::No, Text::SaveBeforeRestore, "",
                     c.Label);
     // The window as at the start, with an empty canvas.
     const Snapshot window = Snap("window.png"), start = Snap("start.png");
@@ -676,7 +676,7 @@ TEST_F(EditMenuTest, RestoreFromFullScreenRedrawsTheWindowWithAnEmptyCanvas) {
     EXPECT_EQ(App.CanvasRect.Y1, 86) << c.Label;
     EXPECT_EQ(App.CanvasRect.X2, 617) << c.Label;
     EXPECT_EQ(App.CanvasRect.Y2, 397) << c.Label;
-    EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+    EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << c.Label;
     LineSettingsType line;
     GetLineSettings(line);
     EXPECT_EQ(line.LineStyle, SolidLn) << c.Label;

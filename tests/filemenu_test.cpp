@@ -84,7 +84,7 @@ TEST(FileSave, UntitledSaveAsksForANameThenNewAndOpenBringItBack) {
   ExpectMessageBox(saved, Text::Notice, Text::FileSaved, "saved");
   // New: the canvas cleared and the picture untitled.
   const Snapshot fresh = SnapIn(dir, "new.png");
-  ExpectNameField(fresh, Text::Untitled, "new");
+  ExpectNameField(fresh, Text::Untitled.Chinese, "new");
   EXPECT_EQ(CountIn(fresh, CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
   EXPECT_TRUE(SameBesideNameField(fresh.Pixels, Cleared(before)));
   // Open: the same pixels and the name again.
@@ -96,7 +96,7 @@ TEST(FileSave, UntitledSaveAsksForANameThenNewAndOpenBringItBack) {
 TEST(FileSave, OverwriteQuestionWritesOnlyOnOverwrite) {
   const std::string old = GsgFile(4, 4, 0, [](int x, int y) { return Pattern(x, y, 3); });
   const std::string remembered = GsgFile(30, 20, 0, [](int x, int y) { return Pattern(x, y, 5); });
-  const std::string question = std::string(Text::OverwriteNameStart) + "OLD.gsg" + Text::NameEnd;
+  const std::string question = std::string(Text::OverwriteNameStart) + "OLD.gsg" + Text::NameEnd.Shown();
 
   // "取消": the file, the screen and the name stay; a later Save writes to the old name.
   {
@@ -111,7 +111,7 @@ TEST(FileSave, OverwriteQuestionWritesOnlyOnOverwrite) {
     const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
     const std::vector<uint8_t> before = Graph.Pixels;
     MainLoop();
-    ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
+    ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Overwrite, Text::No, Text::AlreadyExists,
                     question, "question");
     EXPECT_TRUE(SnapIn(dir, "kept.png").Pixels == before);
     EXPECT_EQ(ReadFile(dir / "OLD.GSG"), old);
@@ -161,7 +161,7 @@ TEST(FileSave, RefusedNamesShowInvalidFileNameAndChangeNothing) {
     MainLoop();
     ExpectMessageBox(SnapIn(dir, "box.png"), Text::Warning, Text::InvalidFileName, c.Label);
     EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before) << c.Label;
-    EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+    EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << c.Label;
     EXPECT_EQ(FilesBesideSnapshots(dir.Path), files) << c.Label;
     EXPECT_EQ(ReadFile(dir / "READ.GSG"), readOnly) << c.Label;
   }
@@ -200,8 +200,8 @@ TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
   };
   const Case cases[] = {
       {"Save", ItemFromOff(kFileMenu, 4), "FS.GSG", "FS.GSG", "FS.GSG"},
-      {"Save As of a new name", ItemFromOff(kFileMenu, 5) + Answer("FSNEW"), Text::Untitled, "FSNEW.gsg", "FSNEW.gsg"},
-      {"Save of an untitled picture", ItemFromOff(kFileMenu, 4) + Answer("FSU"), Text::Untitled, "FSU.gsg", "FSU.gsg"},
+      {"Save As of a new name", ItemFromOff(kFileMenu, 5) + Answer("FSNEW"), Text::Untitled.Chinese, "FSNEW.gsg", "FSNEW.gsg"},
+      {"Save of an untitled picture", ItemFromOff(kFileMenu, 4) + Answer("FSU"), Text::Untitled.Chinese, "FSU.gsg", "FSU.gsg"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -433,7 +433,7 @@ TEST(FileOpen, TypedNamesLoadOrAreAnsweredByTheirBox) {
     }
     if (c.Result != Outcome::Loads) {
       EXPECT_TRUE(after.Pixels == before) << c.Label;
-      EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+      EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << c.Label;
     }
     ExpectNoBlocksOrHandlesLeft(handles, c.Label);
   }
@@ -498,7 +498,7 @@ TEST(FileOpenFaults, AFileThatCannotBeReadShowsTheFormatError) {
     } else {
       ExpectChoiceBox(SnapIn(dir, "box.png"), Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported,
                       label);
-      EXPECT_EQ(App.PictureName, Text::Untitled) << label;
+      EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << label;
       EXPECT_TRUE(Graph.Pixels == before) << label;
     }
     ExpectNoBlocksOrHandlesLeft(handles, label);
@@ -545,12 +545,12 @@ TEST(FileDelete, RemovesOnlyWhatIsConfirmedAndReportsWhatHappened) {
     const std::vector<uint8_t> before = Graph.Pixels;
     MainLoop();
     if (c.Question)
-      ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile,
-                      std::string(Text::DeleteNameStart) + c.Question + Text::NameEnd, c.Label);
+      ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Yes, Text::No, Text::ReallyDeleteFile,
+                      std::string(Text::DeleteNameStart) + c.Question + Text::NameEnd.Shown(), c.Label);
     if (c.Title) ExpectMessageBox(SnapIn(dir, "box.png"), c.Title, c.Text, c.Label);
     EXPECT_EQ(!Exists(dir / c.File), c.Gone) << c.Label;
     EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before) << c.Label;
-    EXPECT_EQ(App.PictureName, Text::Untitled) << c.Label;
+    EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << c.Label;
   }
 }
 
@@ -635,7 +635,7 @@ TEST(FileExit, CancelReturnsToTheMainLoopWithNothingChanged) {
   PaintCanvas();
   const std::vector<uint8_t> before = Graph.Pixels;
   MainLoop();
-  ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
+  ExpectChoiceBox(SnapIn(dir, "question.png"), Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "", "exit");
   EXPECT_TRUE(SnapIn(dir, "after.png").Pixels == before);
   // The main loop went on: the next command ran.
   EXPECT_EQ(CountIn(SnapIn(dir, "new.png"), CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1, 0), 595 * 310);
@@ -666,7 +666,7 @@ TEST(FileExit, ConfirmedExitEndsThroughTheFarewellAndRemembersThePicture) {
   Snapshot question, farewell;
   ASSERT_TRUE(ReadSnapshot(r / "question.png", question));
   ASSERT_TRUE(ReadSnapshot(r / "farewell.png", farewell));
-  ExpectChoiceBox(question, Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", "exit");
+  ExpectChoiceBox(question, Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "", "exit");
   EXPECT_EQ(FarewellPicture().Difference(farewell), "");
   CloseFont();
 }

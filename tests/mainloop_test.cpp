@@ -222,7 +222,7 @@ TEST_F(Loop, ClearBlanksTheCanvasInsideItsFrameAndKeepsTheName) {
     PaintCanvas(0);
     Run();
     EXPECT_EQ(FirstDifference(ScreenPixels(), window), "") << button;
-    EXPECT_EQ(App.PictureName, Text::Untitled);
+    EXPECT_EQ(App.PictureName, Text::Untitled.Chinese);
     EXPECT_EQ(Heap.BlocksInUse, blocks);
   }
 }
@@ -232,7 +232,7 @@ TEST_F(Loop, ClearInFullScreenModeBlanksTheWholeScreen) {
   EnterFullScreen(false);
   Run();
   EXPECT_EQ(CountValue(0, 0, 639, 479, 0), 640 * 480);
-  EXPECT_EQ(App.PictureName, Text::Untitled);
+  EXPECT_EQ(App.PictureName, Text::Untitled.Chinese);
   EXPECT_EQ(Heap.BlocksInUse, blocks);
 }
 

@@ -140,7 +140,7 @@ class DrawWindow : public ::testing::Test {
     Font = FontModuleState{};
     OpenFont("hzk16");
     App = AppGlobals{};
-    App.PictureName = Text::Untitled;
+    App.PictureName = Text::Untitled.Chinese;
   }
   void TearDown() override { CloseFont(); }
   TempDir dir;
@@ -183,7 +183,7 @@ TEST_F(DrawWindow, NameFieldRunsOnPastItsEndAndDrawsNothingInFullScreenMode) {
 
   const std::vector<uint8_t> before = ScreenPixels();
   App.FullScreenMode = true;
-  App.PictureName = Text::Untitled;
+  App.PictureName = Text::Untitled.Chinese;
   SetFillStyle(SolidFill, 5);
   DrawNameField();
   EXPECT_EQ(ScreenPixels(), before);

@@ -4,7 +4,9 @@
 // and the screen and heap given back by CloseMenu, also when pop-ups nest.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/texts.h"
 #include "platform/host.h"
@@ -17,6 +19,13 @@ namespace {
 // The test menu: L 100, T 100, W 110, four items. Item k's band runs over
 // x 104 ... 208 and y 110 + 35 (k - 1) ... 135 + 35 (k - 1).
 constexpr int L = 100, T = 100, W = 110, N = 4;
+
+// Item texts that are the same in both languages, as file names are.
+std::vector<Text::Phrase> Names(std::initializer_list<const char*> names) {
+  std::vector<Text::Phrase> items;
+  for (const char* n : names) items.push_back({n, n});
+  return items;
+}
 
 class MenuTest : public PopUpTest {
  protected:
@@ -167,8 +176,9 @@ TEST_F(MenuTest, EmptyListChoosesNothingAndDrawsNothing) {
 TEST_F(MenuTest, MoreThanFifteenItemsShowFifteen) {
   Start("move 600 20\nkey Up\nkey Enter\n");
   PopupList m;
-  const char* const names[16] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"};
-  SetUpMenu(m, 220, 0, 165, names, 16);
+  const std::vector<Text::Phrase> names =
+      Names({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"});
+  SetUpMenu(m, 220, 0, 165, names.data(), 16);
   EXPECT_EQ(ListMenu(m), 15u);
   CloseMenu(m);
   ExpectClosedCleanly();
@@ -200,9 +210,9 @@ TEST_F(MenuTest, NestedPopUpsPutEachOtherBack) {
   ExpectClosedCleanly("message box over a menu");
 
   Start("move 600 20\nkey Up\nkey Enter\n");
-  const char* const names[15] = {"A.GSG", "B.GSG", "C.GSG", "D.GSG", "E.GSG", "F.GSG", "G.GSG", "H.GSG",
-                                 "I.GSG", "J.GSG", "K.GSG", "L.GSG", "M.GSG", "N.GSG", "O.GSG"};
-  SetUpMenu(MenuA, 220, 60, 165, names, 15);
+  const std::vector<Text::Phrase> names = Names({"A.GSG", "B.GSG", "C.GSG", "D.GSG", "E.GSG", "F.GSG", "G.GSG",
+                                                 "H.GSG", "I.GSG", "J.GSG", "K.GSG", "L.GSG", "M.GSG", "N.GSG", "O.GSG"});
+  SetUpMenu(MenuA, 220, 60, 165, names.data(), 15);
   EXPECT_EQ(ListMenu(MenuA), 15u);
   CloseMenu(MenuA);
   ExpectClosedCleanly("file list of 15 names");

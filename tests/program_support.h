@@ -197,9 +197,11 @@ inline void PaintCanvas(int seed = 0) {
 // A pattern of the colours 1 ... 15 that differs from one seed to the next.
 inline int Pattern(int x, int y, int seed = 0) { return 1 + (x * 3 + y * 5 + seed * 7) % 15; }
 
-// The name field (120, 62)-(425, 82): light grey with Name in black at (120, 65).
+// The name field (120, 62)-(425, 82): light grey with Name in black at (120, 65);
+// the untitled name in the run's language.
 inline void ExpectNameField(const Snapshot& s, const std::string& name, const std::string& label) {
-  EXPECT_EQ(Expected(120, 62, 425, 82, 7).Text(120, 65, name, 0).Difference(s), "") << label << ": the name field";
+  const std::string_view shown = name == Text::Untitled.Chinese ? Text::Untitled.Shown() : std::string_view(name);
+  EXPECT_EQ(Expected(120, 62, 425, 82, 7).Text(120, 65, shown, 0).Difference(s), "") << label << ": the name field";
 }
 
 // The farewell screen: on an empty screen, the framed panel (150, 100)-(450,

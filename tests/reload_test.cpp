@@ -59,9 +59,9 @@ TEST(StartUpReload, TheRememberedPictureIsDrawnFromTheCanvasCorner) {
       {"a read-only picture is read like any other", "larkspen\r\nRO.GSG\r\n", false, "RO.GSG", "RO.GSG"},
       {"lines ended by LF alone", "larkspen\nPIC.GSG\n", false, "PIC.GSG", "PIC.GSG"},
       {"the marker in capitals: the first line is the name", "LARKSPEN\r\n", true, "LARKSPEN", "LARKSPEN"},
-      {"the marker and no second line", "larkspen\r\n", false, Text::Untitled, nullptr},
-      {"a name that is not there", "larkspen\r\nNOFILE.GSG\r\n", false, Text::Untitled, nullptr},
-      {"a directory of that name", "larkspen\r\nDIR.GSG\r\n", false, Text::Untitled, nullptr},
+      {"the marker and no second line", "larkspen\r\n", false, Text::Untitled.Chinese, nullptr},
+      {"a name that is not there", "larkspen\r\nNOFILE.GSG\r\n", false, Text::Untitled.Chinese, nullptr},
+      {"a directory of that name", "larkspen\r\nDIR.GSG\r\n", false, Text::Untitled.Chinese, nullptr},
       {"a file that is not GSG keeps its name", "larkspen\r\nNOTE.TXT\r\n", false, "NOTE.TXT", nullptr},
       {"a truncated picture draws the pixels it holds", "larkspen\r\nTRUNC.GSG\r\n", false, "TRUNC.GSG",
        "TRUNC.GSG"},
@@ -140,7 +140,7 @@ TEST(StartUpReload, ARememberedPictureThatCannotBeReadLeavesTheCanvasEmpty) {
     EXPECT_EQ(App.CurrentTool, Tool::Pen) << label;
     EXPECT_EQ(App.WorkFileName, "*.GSG") << label;
     MainLoop();
-    EXPECT_EQ(App.PictureName, Text::Untitled) << label;
+    EXPECT_EQ(App.PictureName, Text::Untitled.Chinese) << label;
     EXPECT_EQ(Heap.BlocksInUse, 0u) << label;
   }
 }

@@ -271,7 +271,8 @@ TEST(ScriptRun, AHeadlessRunWithoutAScriptEndsAfterTenSeconds) {
 TEST(ScriptRun, SettingsThatCannotBeReadEndTheRunWithCode2) {
   const std::pair<const char*, const char*> cases[] = {{"QUILMARA_DISPLAY", "tty"}, {"QUILMARA_ADAPTER", "svga"},
                                                        {"QUILMARA_MOUSE", "maybe"}, {"QUILMARA_SCALE", "9"},
-                                                       {"QUILMARA_SCALE", "0"},     {"QUILMARA_SCALE", "2x"}};
+                                                       {"QUILMARA_SCALE", "0"},     {"QUILMARA_SCALE", "2x"},
+                                                       {"QUILMARA_LANG", "EN"},     {"QUILMARA_LANG", "fr"}};
   for (auto [name, value] : cases) {
     RunOptions o;
     o.RuntimeFiles = false;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUntitled = Text::Untitled;
+const std::string kUntitled = Text::Untitled.Chinese;
 
 // A small GSG picture: the signature, big-endian width and height, the
 // transparent colour, reserved bytes, then one byte per pixel.

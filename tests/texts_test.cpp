@@ -25,7 +25,7 @@ std::string Hex(const std::string& s) {
 TEST(Texts, AreTheirGb2312Bytes) {
   struct Case {
     const char* Shown;
-    const char* Text;
+    Text::Phrase Text;
     const char* Bytes;
   };
   const Case cases[] = {
@@ -41,7 +41,7 @@ TEST(Texts, AreTheirGb2312Bytes) {
       {"当前位图名：", Text::NameLabel, "B5 B1 C7 B0 CE BB CD BC C3 FB A3 BA"},
       {"saving...", Text::Saving, "73 61 76 69 6E 67 2E 2E 2E"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Hex(c.Text), c.Bytes) << c.Shown;
+  for (const Case& c : cases) EXPECT_EQ(Hex(c.Text.Chinese), c.Bytes) << c.Shown;
 }
 
 TEST(TextsTable, TheGeneratorRefusesATableItCannotConvert) {
@@ -51,15 +51,20 @@ TEST(TextsTable, TheGeneratorRefusesATableItCannotConvert) {
     const char* Error;  // the start of its message; "" when the table converts
   };
   const Case cases[] = {
-      {"a list and a text", "## Group.\nA[0] \"程序\"\nA[1] \" x\"  # a note\nB \"ＧＳＧ\"\n", ""},
-      {"a character without a GB2312 form", "A \"x\"\nB \"5 €\"\n", "T:2: \"5 €\" has a character"},
-      {"bytes that are not UTF-8", "A \"\xFF\"\n", "T:1: a text that is not UTF-8"},
-      {"a list with a gap", "A[0] \"x\"\nA[2] \"y\"\n", "T:2: A[2] where item 1 is due"},
-      {"a list that does not start at 0", "A[1] \"x\"\n", "T:1: A starts at item 1"},
-      {"a name given twice", "A \"x\"\nA \"y\"\n", "T:2: A is given twice"},
+      {"a list and a text", "## Group.\nA[0] \"程序\" \"File\"\nA[1] \" x\" \" x\"  # a note\nB \"ＧＳＧ\" \"GSG\"\n", ""},
+      {"a character without a GB2312 form", "A \"x\" \"x\"\nB \"5 €\" \"5 E\"\n", "T:2: \"5 €\" has a character"},
+      {"bytes that are not UTF-8", "A \"\xFF\" \"y\"\n", "T:1: a text that is not UTF-8"},
+      {"a text without its English form", "A \"程序\"\n", "T:1: A has no English form"},
+      {"an English form that is empty", "A \"程序\" \"\"\n", "T:1: A has an empty English form"},
+      {"an English form that is not ASCII", "A \"程序\" \"Fichier é\"\n", "T:1: the English form of A"},
+      {"an English form with a control character", "A \"程序\" \"a\tb\"\n", "T:1: the English form of A"},
+      {"a list with a gap", "A[0] \"x\" \"x\"\nA[2] \"y\" \"y\"\n", "T:2: A[2] where item 1 is due"},
+      {"a list that does not start at 0", "A[1] \"x\" \"x\"\n", "T:1: A starts at item 1"},
+      {"a name given twice", "A \"x\" \"x\"\nA \"y\" \"y\"\n", "T:2: A is given twice"},
       {"a text without quotes", "A x\n", "T:1: the text of A"},
       {"an open quote", "A \"x\n", "T:1: a text without its closing"},
-      {"two texts", "A \"x\" \"y\"\n", "T:1: more than one text"},
+      {"an open quote of the English form", "A \"x\" \"x\n", "T:1: a text without its closing"},
+      {"three texts", "A \"x\" \"y\" \"z\"\n", "T:1: more than two texts"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -77,10 +82,15 @@ TEST(TextsTable, TheGeneratorRefusesATableItCannotConvert) {
     } else {
       EXPECT_EQ(status, 0) << c.Label << ": " << said;
       const std::string header = ReadFile(dir / "texts.h"), source = ReadFile(dir / "texts.cpp");
-      const std::string declared = "// Group.\nextern const char* const A[2];\nextern const char* const B;";
+      const std::string declared = "// Group.\nextern const Phrase A[2];\nextern const Phrase B;";
       EXPECT_NE(header.find(declared), std::string::npos) << header;
-      EXPECT_NE(source.find("\"\\xB3\\xCC\\xD0\\xF2\",  // \"程序\"\n    \" x\",\n"), std::string::npos) << source;
-      EXPECT_NE(source.find("B = \"\\xA3\\xC7\\xA3\\xD3\\xA3\\xC7\";"), std::string::npos) << source;
+      EXPECT_NE(header.find("extern const NamedPhrase All[3];"), std::string::npos) << header;
+      EXPECT_NE(source.find("{\"\\xB3\\xCC\\xD0\\xF2\", \"File\"},  // \"程序\"\n    {\" x\", \" x\"},\n"),
+                std::string::npos)
+          << source;
+      EXPECT_NE(source.find("B = {\"\\xA3\\xC7\\xA3\\xD3\\xA3\\xC7\", \"GSG\"};"), std::string::npos) << source;
+      EXPECT_NE(source.find("{\"A[0]\", &A[0]},\n    {\"A[1]\", &A[1]},\n    {\"B\", &B},"), std::string::npos)
+          << source;
     }
   }
 }

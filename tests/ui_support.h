@@ -131,7 +131,7 @@ inline Expected HelpBoxPicture() {
   e.Text(260, 85, Text::HelpTitle, 1);
   for (int i = 0; i < 5; ++i) e.Text(140, 105 + 20 * i, Text::HelpLines[i], 0);
   return e.Text(320, 215, Text::HelpCredit1, 4).Text(365, 245, Text::HelpCredit2, 0).Text(168, 215, Text::Ok, 0).Text(
-      168, 250, Text::Details, 0);
+      168, 250, Text::DetailsButton, 0);
 }
 
 // The text dialog (99, 99)-(351, 211): its caption, the red group frame open

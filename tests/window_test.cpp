@@ -227,7 +227,7 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   ASSERT_TRUE(ended) << "the program did not end after the key";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   // NOFILE.GSG does not exist, so the picture was untitled.
-  EXPECT_EQ(ReadFile(dir / "quilmara.dat"), std::string("larkspen\r\n") + Text::Untitled + "\r\n");
+  EXPECT_EQ(ReadFile(dir / "quilmara.dat"), std::string("larkspen\r\n") + Text::Untitled.Chinese + "\r\n");
 }
 
 }  // namespace

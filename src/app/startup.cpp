@@ -147,7 +147,7 @@ void StartUp() {
     ClearCanvasInside();
     LoadGsg(CanvasInside().X1, CanvasInside().Y1, App.PictureName);
   } else {
-    App.PictureName = Text::Untitled;
+    App.PictureName = Text::Untitled.Chinese;
     DrawNameField();
   }
   ShowMouse();

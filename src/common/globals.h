@@ -11,7 +11,7 @@
 enum class Tool : int16_t { Pen = 1, Brush = 2, Circle = 3, Ellipse = 4, Rectangle = 5, Line = 6, Block = 7 };
 
 struct AppGlobals {
-  std::string PictureName;      // the current picture's file name; Text::Untitled when untitled
+  std::string PictureName;      // the current picture's file name; Text::Untitled.Chinese when untitled
   Rect16 CanvasRect;            // the drawing area
   Tool CurrentTool = Tool{0};   // which tool a press in the canvas runs
   int16_t BrushSize = 0;        // 1 small, 2 medium, 3 large

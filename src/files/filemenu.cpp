@@ -46,8 +46,11 @@ bool StorePicture(const std::string& name) {
 
 // The second line of a question about a file: the name and extension of
 // Path between Start and the closing "“ 吗？".
-std::string NameQuestion(const char* start, std::string_view path) {
-  return Str255(std::string(start) + NameAndExt(path) + Text::NameEnd);
+std::string NameQuestion(std::string_view start, std::string_view path) {
+  std::string line(start);
+  line += NameAndExt(path);
+  line += std::string_view(Text::NameEnd);
+  return Str255(line);
 }
 
 // Names the picture and stores it; a failed save keeps the old name.
@@ -96,12 +99,12 @@ void New() {
   HideMouse();
   ClearCanvas();
   ShowMouse();
-  App.PictureName = Text::Untitled;
+  App.PictureName = Text::Untitled.Chinese;
   DrawNameField();
 }
 
 void Save() {
-  if (App.PictureName == Text::Untitled) {
+  if (App.PictureName == Text::Untitled.Chinese) {
     SaveAs();
     return;
   }
@@ -115,7 +118,7 @@ void Delete() {
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
     const std::string line2 = NameQuestion(Text::DeleteNameStart, w);
-    if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteFile, line2) == 1) {
+    if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyDeleteFile, line2) == 1) {
       // Success only when the named file itself was deleted and is gone: the
       // presence test also finds a file of that name in the current directory.
       uint8_t attr;
@@ -141,7 +144,7 @@ std::string NameAndExt(std::string_view path) {
 }
 
 bool AskOverwrite(std::string_view path) {
-  return ChoiceBox(Text::Warning, Text::Overwrite, Text::Cancel, Text::AlreadyExists,
+  return ChoiceBox(Text::Warning, Text::Overwrite, Text::No, Text::AlreadyExists,
                    NameQuestion(Text::OverwriteNameStart, path)) == 1;
 }
 
@@ -209,7 +212,7 @@ bool SaveAs() {
 }
 
 void AskExit() {
-  if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "") == 1) App.QuitRequested = true;
+  if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "") == 1) App.QuitRequested = true;
 }
 
 void FileMenu() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/language.h"
+
 struct HostSettings {
   bool Headless = false;
   std::string ScriptPath;             // the input script of a headless run
@@ -17,6 +19,7 @@ struct HostSettings {
   std::string SnapAtExit;             // snapshot written at every end of the process
   int Scale = 0;                      // window pixels per screen pixel; 0: the largest that fits
   std::string RecordPath;             // window sessions are recorded there as a script
+  Language Lang = Language::Chinese;  // the language of the program's texts
   std::vector<std::string> Arguments; // the program's command line, without the program name
 };
 

@@ -78,6 +78,11 @@ void ReadEnvironment() {
     Host.Scale = s;
   }
   Host.ScriptPath = Env("QUILMARA_SCRIPT");
+
+  std::string language = Env("QUILMARA_LANG");
+  if (language.empty() || language == "zh") Host.Lang = Language::Chinese;
+  else if (language == "en") Host.Lang = Language::English;
+  else SettingError("QUILMARA_LANG must be zh or en, not " + language);
 }
 
 }  // namespace

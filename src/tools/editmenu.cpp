@@ -34,7 +34,7 @@ void LineType() {
 void DefineBlock() {
   if (!App.BlockDefined) {
     App.CurrentTool = Tool::Block;
-  } else if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::BlockExists, Text::RedefineBlock) == 1) {
+  } else if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::BlockExists, Text::RedefineBlock) == 1) {
     CancelBlock();
     App.CurrentTool = Tool::Block;
   }
@@ -82,7 +82,7 @@ void DeleteBlock() {
     MessageBox(Text::Warning, Text::DeleteNoBlock);
     return;
   }
-  if (ChoiceBox(Text::Warning, Text::Ok, Text::Cancel, Text::ReallyDeleteBlock, "") == 1) {
+  if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyDeleteBlock, "") == 1) {
     HideMouse();
     ClearArea(App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
     App.BlockDefined = false;
@@ -131,7 +131,7 @@ void FullScreen() {
   HideMouse();
   const WindowLayout l = MainWindowLayout();
   App.MenuBarImage = CaptureImage(l.MenuBarArea.X1, l.MenuBarArea.Y1, l.MenuBarArea.X2, l.MenuBarArea.Y2, false);
-  if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeFullScreen, "") == 1 && !SaveAs()) {
+  if (ChoiceBox(Text::Questions, Text::Yes, Text::No, Text::SaveBeforeFullScreen, "") == 1 && !SaveAs()) {
     FreeImage(App.MenuBarImage);
     ShowMouse();
     return;
@@ -142,7 +142,7 @@ void FullScreen() {
   App.BlockDefined = false;  // the block marked part of the picture given up
   App.FullScreenMode = true;
   App.MenuBarSaved = true;
-  App.PictureName = Text::Untitled;
+  App.PictureName = Text::Untitled.Chinese;
   ChoiceBox(Text::Warning, Text::Ok, "", Text::FullScreenEntered, Text::FullScreenMenuHint);
   ShowMouse();
 }
@@ -152,9 +152,9 @@ void FullScreen() {
 // changes); in the window it is redrawn around the picture.
 void Restore() {
   if (App.FullScreenMode) {
-    if (ChoiceBox(Text::Questions, Text::Ok, Text::Cancel, Text::SaveBeforeRestore, "") == 1) {
+    if (ChoiceBox(Text::Questions, Text::Yes, Text::No, Text::SaveBeforeRestore, "") == 1) {
       if (!SaveAs()) return;
-      App.PictureName = Text::Untitled;
+      App.PictureName = Text::Untitled.Chinese;
     }
     FreeMenuBarImage();
     App.CanvasRect = MainWindowLayout().Canvas;

@@ -20,7 +20,7 @@ const ToolEntry Tools[7] = {
     {Tool::Pen, RunPen, 1, 0, nullptr, false},                         // "画笔"
     {Tool::Brush, RunBrush, 2, 0, nullptr, false},                     // "刷子"
     {Tool::Circle, RunCircle, 3, 1, nullptr, false},                   // "多用板", "正圆"
-    {Tool::Ellipse, RunPen, 3, 2, Text::EllipseNotAvailable, false},   // "多用板", "椭圆"
+    {Tool::Ellipse, RunPen, 3, 2, &Text::EllipseNotAvailable, false},  // "多用板", "椭圆"
     {Tool::Rectangle, RunRectangle, 3, 3, nullptr, false},             // "多用板", "矩形"
     {Tool::Line, RunLine, 3, 4, nullptr, false},                       // "多用板", "直尺"
     {Tool::Block, RunBlock, 0, 0, nullptr, true},                      // the Edit menu's "定义块"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/globals.h"
+#include "common/phrase.h"
 
 struct ToolEntry {
   Tool Number;
@@ -15,7 +16,7 @@ struct ToolEntry {
   uint16_t MenuItem;
   uint16_t ShapesItem;
   // The warning shown when the menu chooses a tool that is not there yet, or nullptr.
-  const char* Unavailable;
+  const Text::Phrase* Unavailable;
   // The tool runs once, and the pen is current again after it.
   bool Once;
 };

@@ -40,7 +40,7 @@ void ToolsMenu() {
   CloseMenu(MenuA);
   if (const ToolEntry* t = ToolOfMenu(a, a == 3 ? s : 0)) {
     App.CurrentTool = t->Number;
-    if (t->Unavailable) MessageBox(Text::Warning, t->Unavailable);
+    if (t->Unavailable) MessageBox(Text::Warning, *t->Unavailable);
   }
 }
 

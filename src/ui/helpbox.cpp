@@ -24,7 +24,7 @@ void HelpBox() {
   DrawHzText(320, 215, Text::HelpCredit1, 4);
   DrawHzText(365, 245, Text::HelpCredit2, 0);
   DrawHzText(168, 215, Text::Ok, 0);
-  DrawHzText(168, 250, Text::Details, 0);
+  DrawHzText(168, 250, Text::DetailsButton, 0);
   ShowMouse();
 
   // Enter closes the box wherever the pointer is; the buttons answer only

@@ -95,7 +95,9 @@ void DrawNameField() {
   const WindowLayout l = MainWindowLayout();
   SetFillStyle(SolidFill, 7);
   Bar(l.NameField.X1, l.NameField.Y1, l.NameField.X2, l.NameField.Y2);
-  DrawHzText(l.Name.X, l.Name.Y, App.PictureName, 0);
+  // An untitled picture keeps its Chinese name; the field shows it in the run's language.
+  const bool untitled = App.PictureName == Text::Untitled.Chinese;
+  DrawHzText(l.Name.X, l.Name.Y, untitled ? Text::Untitled.Shown() : std::string_view(App.PictureName), 0);
 }
 
 void DrawSwatch(uint16_t colour) {

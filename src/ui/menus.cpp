@@ -56,12 +56,12 @@ void MoveHighlight(const MenuGeometry& g, const SavedImage& high, uint16_t oldIt
 
 }  // namespace
 
-void SetUpMenu(PopupList& menu, int left, int top, int width, const char* const* items, uint16_t count) {
+void SetUpMenu(PopupList& menu, int left, int top, int width, const Text::Phrase* items, uint16_t count) {
   menu.Left = left;
   menu.Top = top;
   menu.Width = width;
   menu.Count = count;
-  for (uint16_t i = 0; i < count && i < kMaxItems; ++i) menu.Items[i] = std::string(items[i]).substr(0, 20);
+  for (uint16_t i = 0; i < count && i < kMaxItems; ++i) menu.Items[i] = std::string(items[i].Shown()).substr(0, 20);
 }
 
 uint16_t ListMenu(PopupList& menu) {

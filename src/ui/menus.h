@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/phrase.h"
 #include "common/types.h"
 
 // One pop-up list. ListMenu advances Left by 3 once the menu is drawn and
@@ -26,7 +27,7 @@ extern PopupList MenuC;
 extern PopupList MenuD;
 
 // Fills a record's place, size and items (each cut to 20 bytes).
-void SetUpMenu(PopupList& menu, int left, int top, int width, const char* const* items, uint16_t count);
+void SetUpMenu(PopupList& menu, int left, int top, int width, const Text::Phrase* items, uint16_t count);
 
 // Draws the menu, lets the user choose and returns the item chosen, 1 ...
 // Count, or 0 when nothing was chosen. The menu stays drawn until CloseMenu.
