@@ -668,7 +668,7 @@ TEST_F(EditMenuTest, RestoreFromFullScreenRedrawsTheWindowWithAnEmptyCanvas) {
     // The window as at the start, with an empty canvas.
     const Snapshot window = Snap("window.png"), start = Snap("start.png");
     EXPECT_EQ(Mismatches(window, start.Pixels, c.Label), 0) << c.Label;
-    if (c.Save) ExpectGsgOf(ReadFile(Dir("PIC2.gsg")), Snap("full.png"), 1, 3, 639, 429, 0, c.Label);
+    if (c.Save) ExpectGsgOf(ReadFile(Dir("PIC2.gsg")), Snap("full.png"), 1, 3, 639, 479, 0, c.Label);
     else EXPECT_FALSE(Exists(Dir("PIC2.gsg")));
     EXPECT_FALSE(App.FullScreenMode) << c.Label;
     EXPECT_FALSE(App.MenuBarSaved) << c.Label;

@@ -189,7 +189,8 @@ TEST(FileSave, SaveOverARememberedReadOnlyPictureFailsAndKeepsIt) {
 }
 
 // In full-screen mode the whole screen is the canvas, and Save and Save As
-// store (1, 3)-(639, 429) without a status text or a message box.
+// store (1, 3)-(639, 479), all of it as in the window, without a status text
+// or a message box.
 TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
   struct Case {
     const char* Label;
@@ -212,10 +213,10 @@ TEST(FileSave, FullScreenSaveStoresTheScreenSilently) {
     App.PictureName = c.Name;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, 2) % 16);
-    const std::string picture = ScreenAsGsg(1, 3, 639, 429);
+    const std::string picture = ScreenAsGsg(1, 3, 639, 479);
     const std::vector<uint8_t> before = Graph.Pixels;
     FileMenu();
-    EXPECT_EQ(picture.size(), 20u + 639u * 427u);
+    EXPECT_EQ(picture.size(), 20u + 639u * 477u);
     EXPECT_EQ(ReadFile(dir / c.File), picture) << c.Label;
     EXPECT_EQ(App.PictureName, c.After) << c.Label;
     EXPECT_FALSE(Exists(dir / "during.png")) << c.Label << ": the command waited for an answer";
@@ -314,7 +315,7 @@ TEST(FileSaveFaults, SaveAsOfANewName) {
 
 // ---------------------------------------------------------------- Open
 
-TEST(FileOpen, ListShowsFifteenNamesInTheSearchOrderAndLoadsTheChosenOne) {
+TEST(FileOpen, ListShowsTheNamesThatFitInTheSearchOrderAndLoadsTheChosenOne) {
   // 17 pictures, written in an order of their own, and a file that is no picture.
   std::vector<std::string> written;
   for (int i = 0; i < 17; ++i) written.push_back(std::string(1, static_cast<char>('A' + (i * 7) % 17)) + "PIC.GSG");
@@ -330,8 +331,8 @@ TEST(FileOpen, ListShowsFifteenNamesInTheSearchOrderAndLoadsTheChosenOne) {
   const Case cases[] = {
       {"Down twice, Enter", "key Down\nkey Down\nkey Enter\n", 3},
       {"a click on item 2", "move 300 300\nwait 30\nclick 300 118\n", 2},
-      {"Up from item 1 goes to item 15, the last one listed", "key Up\nkey Enter\n", 15},
-      {"Up twice", "key Up\nkey Up\nkey Enter\n", 14},
+      {"Up from item 1 goes to item 11, the last one listed", "key Up\nkey Enter\n", 11},
+      {"Up twice", "key Up\nkey Up\nkey Enter\n", 10},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -350,9 +351,10 @@ TEST(FileOpen, ListShowsFifteenNamesInTheSearchOrderAndLoadsTheChosenOne) {
       order.push_back(search.Name);
     ASSERT_EQ(order.size(), 17u);
 
-    // The list at (220, 60), 165 wide, of the first 15 names with item 1
-    // highlighted; the screen shows items 1 ... 12 of it.
-    const std::vector<std::string> listed(order.begin(), order.begin() + 15);
+    // The list at (220, 60), 165 wide, of the first 11 names with item 1
+    // highlighted: as many as lie wholly on the screen (item 11's band ends
+    // at row 445, item 12's would end at row 480).
+    const std::vector<std::string> listed(order.begin(), order.begin() + 11);
     EXPECT_EQ(MenuPicture(220, 60, 165, listed, 1).Difference(SnapIn(dir, "list.png")), "") << c.Label;
 
     const std::string& chosen = order[static_cast<size_t>(c.Chosen - 1)];
@@ -619,9 +621,10 @@ TEST(FilePath, ChangesDirectoryAndDriveAndSavesGoThere) {
   EXPECT_EQ(ReadFile(drive / "PICS/NEW.gsg"), picture);
   EXPECT_EQ(App.PictureName, "NEW.gsg");
 
-  // The settings file is written where start-up read it.
+  // The settings file is written where start-up read it, and names the
+  // picture, which lies on another drive, with its drive and directory.
   WriteSettings();
-  EXPECT_EQ(ReadFile(dir / "quilmara.dat"), "larkspen\r\nNEW.gsg\r\n");
+  EXPECT_EQ(ReadFile(dir / "quilmara.dat"), "larkspen\r\nD:\\PICS\\NEW.gsg\r\n");
   EXPECT_FALSE(Exists(drive / "PICS/quilmara.dat"));
   EXPECT_FALSE(Exists(dir / "SUB/quilmara.dat"));
 }
@@ -643,7 +646,8 @@ TEST(FileExit, CancelReturnsToTheMainLoopWithNothingChanged) {
 
 // The real program: a picture opened, the directory changed to another drive,
 // the picture saved there under a new name, and Exit answered with "确定":
-// the farewell screen, then the settings file in the start directory.
+// the farewell screen, then the settings file in the start directory, which
+// names the picture with its drive and directory.
 TEST(FileExit, ConfirmedExitEndsThroughTheFarewellAndRemembersThePicture) {
   TempDir drive;
   fs::create_directory(drive / "PICS");
@@ -656,7 +660,7 @@ TEST(FileExit, ConfirmedExitEndsThroughTheFarewellAndRemembersThePicture) {
              "key Enter\n";
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nCAT.gsg\r\n");
+  EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nD:\\PICS\\CAT.gsg\r\n");
   EXPECT_FALSE(Exists(drive / "PICS/quilmara.dat"));
   EXPECT_EQ(ReadFile(drive / "PICS/CAT.gsg").size(), 20u + 596u * 311u);
   EXPECT_EQ(ReadFile(drive / "PICS/CAT.gsg").substr(20, 50), ReadFile(r / "PIC.GSG").substr(20, 50));

@@ -82,7 +82,10 @@ TEST(StartUpReload, TheRememberedPictureIsDrawnFromTheCanvasCorner) {
   }
 }
 
-TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
+// A remembered picture larger than the canvas is drawn from (22, 87) and cut
+// where the canvas ends, at (617, 397): the frame, the palette and the
+// swatch stay as they were.
+TEST(StartUpReload, ARememberedPictureLargerThanTheCanvasIsDrawnWithinIt) {
   const std::vector<uint8_t> empty = EmptyStart();
   struct Case {
     const char* Label;
@@ -90,6 +93,7 @@ TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
   };
   const Case cases[] = {
       {"the whole screen's size", GsgFile(640, 480, 0, [](int x, int y) { return Pattern(x, y, 4); })},
+      {"one pixel too large each way", GsgFile(597, 312, 0, [](int x, int y) { return Pattern(x, y, 8); })},
       {"one column 65535 rows high", GsgFile(1, 65535, 0, [](int, int y) { return 1 + y % 15; })},
       {"one row 65535 columns wide", GsgFile(65535, 1, 0, [](int x, int) { return 1 + x % 15; })},
   };
@@ -98,9 +102,8 @@ TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
     WriteFile(dir / "BIG.GSG", c.File);
     StartProgram(dir, "", "larkspen\r\nBIG.GSG\r\n");
     EXPECT_EQ(App.PictureName, "BIG.GSG") << c.Label;
-    // Drawn from (22, 87) over the frame and the window; nothing above or
-    // left of that corner.
-    EXPECT_TRUE(Graph.Pixels == DrawnOver(WithName(empty, "BIG.GSG"), c.File, 22, 87)) << c.Label;
+    EXPECT_EQ(FirstDifference(Graph.Pixels, DrawnOver(WithName(empty, "BIG.GSG"), c.File, 22, 87, CX2, CY2)), "")
+        << c.Label;
   }
 }
 

@@ -524,13 +524,15 @@ TEST(BlockTool, DragLeavesADottedOutlineOnBlockRect) {
   EXPECT_LT(changedTop, 150);
 }
 
-TEST(BlockTool, DefinesTheBlockOnEntryAndKeepsBlockRectUntilAPress) {
+// A run that ends before any press (the pointer came into the canvas and
+// left it again) marks no block: BlockRect keeps its value and nothing is drawn.
+TEST(BlockTool, ARunWithoutAPressDefinesNoBlock) {
   ToolRun run(Move(300, 200) + "wait 100\n" + Move(5, 5));
   App.BlockDefined = false;
   App.BlockRect = Rect16{1, 2, 1, 2};
   const std::vector<uint8_t> before = Graph.Pixels;
   run.Block();
-  EXPECT_TRUE(App.BlockDefined);
+  EXPECT_FALSE(App.BlockDefined);
   EXPECT_EQ(App.BlockRect.X1, 1);
   EXPECT_EQ(App.BlockRect.Y1, 2);
   EXPECT_EQ(App.BlockRect.X2, 1);
