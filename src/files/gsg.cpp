@@ -69,7 +69,10 @@ bool ReadGsgFrom(int16_t h, int x, int y, const Rect16& area, GsgPart& part) {
   Span(y, header.Height, area.Y1, area.Y2, from, to);
   part.FirstRow = from;
   part.Rows = to - from;
-  if (part.Columns == 0 || part.Rows == 0) return true;
+  if (part.Columns == 0 || part.Rows == 0) {
+    part.Columns = part.Rows = 0;  // nothing of it lands in the area
+    return true;
+  }
   part.Pixels.reserve(static_cast<size_t>(part.Columns) * static_cast<size_t>(part.Rows));
   // Whole rows per chunk; a row wider than a chunk is read in pieces. The
   // rows below the part are not read.
