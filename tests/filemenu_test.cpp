@@ -872,3 +872,44 @@ TEST(FileNamesAndPlaces, TheProgramsOwnFilesAreNeitherOverwrittenNorDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- lists on the screen
+
+// On EGA (640 x 350) the file list shows the 8 names whose items lie wholly
+// on the screen, and the Screen sub-menu, which would end below it, moves up
+// to end at its last row: its third item "  映像" can be chosen there.
+TEST(ListsOnTheScreen, OnEgaEveryItemOfAListLiesOnTheScreen) {
+  RunOptions o;
+  o.Env["QUILMARA_ADAPTER"] = "ega";
+  o.Files["quilmara.dat"] = kSettingsFile;
+  for (int i = 0; i < 17; ++i)
+    o.Files[std::string(1, static_cast<char>('A' + i)) + ".GSG"] = GsgHeader(1, 1, 0) + "\x01";
+  const int itemThree = 349 - 115 + 22 + 70;  // the middle of item 3's band, the menu's top at 234
+  o.Script = Move(600, 20) + File(1) + CloseMessage() + Shot("list.png") + Key("Esc") + Shot("before.png") + Bar(7) +
+             Drag(100, 150, 300, 200) + Shot("stroke.png") + Bar(2) + Item(kEditMenu, 8) + Shot("screen.png") +
+             Click(185, itemThree) + Shot("after.png") + EndInWindow() + "wait 50\nkey Enter\n";
+  const RunResult r = RunQuilmara(o);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  TempDir ref;
+  StartReferenceScreen(ref);
+  Snapshot list, before, stroke, screen, after;
+  ASSERT_TRUE(ReadSnapshot(r / "list.png", list));
+  ASSERT_TRUE(ReadSnapshot(r / "before.png", before));
+  ASSERT_TRUE(ReadSnapshot(r / "stroke.png", stroke));
+  ASSERT_TRUE(ReadSnapshot(r / "screen.png", screen));
+  ASSERT_TRUE(ReadSnapshot(r / "after.png", after));
+  ASSERT_EQ(list.Height, 350);
+  EXPECT_EQ(MenuPicture(220, 60, 165, {"A.GSG", "B.GSG", "C.GSG", "D.GSG", "E.GSG", "F.GSG", "G.GSG", "H.GSG"}, 1)
+                .Difference(list),
+            "");
+  std::vector<std::string> items(Text::ScreenItems, Text::ScreenItems + 3);
+  EXPECT_EQ(MenuPicture(130, 234, 110, items, 1).Difference(screen), "");
+  // "  映像" put the first store back: the stroke is gone from the canvas.
+  EXPECT_FALSE(SameIn(stroke, before, 22, 87, 616, 266)) << "the stroke was drawn";
+  EXPECT_TRUE(SameIn(after, before, 22, 87, 616, 266)) << "the canvas as it was stored";
+  CloseFont();
+}
+
+}  // namespace
