@@ -756,6 +756,16 @@ TEST(FileNamesAndPlaces, TheViewMenusPickIsTheBlockReadsPromptWithItsDirectory) 
   EXPECT_EQ(wrong, 0);
 }
 
+// Runs Steps from the menu bar in Dir with two pictures of the same name,
+// C:\P.GSG and C:\SUB\P.GSG, painting the canvas first when Paint is set.
+void RunOnTwoPictures(const TempDir& dir, const std::string& steps, bool paint) {
+  WriteFile(dir / "P.GSG", PlaceFile(1));
+  WriteFile(dir / "SUB/P.GSG", PlaceFile(2));
+  StartProgram(dir, Move(600, 20) + steps + EndInWindow());
+  if (paint) PaintCanvas();
+  MainLoop();
+}
+
 // A picture is saved where it was opened or last saved, whatever directory
 // Path made current since: the file of the same name there stays as it was.
 TEST(FileNamesAndPlaces, SaveWritesThePictureWhereItWasOpenedOrSaved) {
@@ -777,11 +787,7 @@ TEST(FileNamesAndPlaces, SaveWritesThePictureWhereItWasOpenedOrSaved) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    WriteFile(dir / "P.GSG", PlaceFile(1));
-    WriteFile(dir / "SUB/P.GSG", PlaceFile(2));
-    StartProgram(dir, Move(600, 20) + c.Steps + EndInWindow());
-    PaintCanvas();
-    MainLoop();
+    RunOnTwoPictures(dir, c.Steps, true);
     // The last Save wrote the canvas as the screen shows it now.
     EXPECT_EQ(ReadFile(dir / c.Written), ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2)) << c.Label;
     for (const auto& [name, bytes] :
@@ -811,10 +817,7 @@ TEST(FileNamesAndPlaces, TheSettingsFileNamesThePicturesFolderWhenItIsNotTheStar
   };
   for (const Case& c : cases) {
     TempDir dir;
-    WriteFile(dir / "P.GSG", PlaceFile(1));
-    WriteFile(dir / "SUB/P.GSG", PlaceFile(2));
-    StartProgram(dir, Move(600, 20) + c.Steps + EndInWindow());
-    MainLoop();
+    RunOnTwoPictures(dir, c.Steps, false);
     WriteSettings();
     const std::string settings = ReadFile(dir / "quilmara.dat");
     EXPECT_EQ(settings, "larkspen\r\n" + c.Remembered + "\r\n") << c.Label;
