@@ -1,49 +1,131 @@
 // quilmara-gsg: reading and writing GSG files on the host, PNG export and import.
 #include "gsgtool.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 constexpr int kScreenWidth = 640, kScreenHeight = 480, kMaxGsgWidth = 4000;
-constexpr uint64_t kMaxPixels = 64ull << 20;  // what a conversion takes at most, even when forced
+// What libpng may take for one chunk of a PNG (its text, its colour profile).
+constexpr png_alloc_size_t kPngChunkMax = 1 << 20;
 
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// A host file open for reading; closed when it goes.
+struct InputFile {
+  int Fd = -1;
+  struct stat St {};
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() {
+    if (Fd >= 0) close(Fd);
+  }
+};
+
+// Opens Path to read; the message says why it cannot be read.
+std::string OpenInput(const std::string& path, InputFile& in) {
+  in.Fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in.Fd < 0 || fstat(in.Fd, &in.St) != 0) return Why("cannot read " + path);
+  if (S_ISDIR(in.St.st_mode)) return "cannot read " + path + ": it is a directory, not a picture";
+  return "";
 }
 
-// Writes through a temporary file beside the target, so a failure leaves an
-// old file of that name as it was.
-std::string WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".tmp-" + std::to_string(getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return "cannot write " + path;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(temp.c_str());
-    return "cannot write " + path;
+// Reads up to N bytes, fewer only at the end of the file; Got tells how many came.
+std::string ReadUpTo(const InputFile& in, const std::string& path, uint8_t* data, size_t n, size_t& got) {
+  for (got = 0; got < n;) {
+    const ssize_t r = read(in.Fd, data + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Why("cannot read " + path);
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
   }
   return "";
 }
 
+// Reads the header of a GSG file; NotGsg says whether what was read is no GSG picture.
+std::string ReadHeader(const InputFile& in, const std::string& path, GsgHeader& header) {
+  uint8_t head[GsgHeaderSize];
+  size_t got = 0;
+  if (std::string why = ReadUpTo(in, path, head, GsgHeaderSize, got); !why.empty()) return why;
+  if (got < GsgHeaderSize || !DecodeGsgHeader(head, got, header)) return path + " is not a GSG picture";
+  return "";
+}
+
+// The bytes left in a file from where it is read now, counted without keeping them.
+std::string CountRest(const InputFile& in, const std::string& path, uint64_t& count) {
+  if (S_ISREG(in.St.st_mode)) {
+    const off_t at = lseek(in.Fd, 0, SEEK_CUR);
+    if (at >= 0 && in.St.st_size >= at) {
+      count = static_cast<uint64_t>(in.St.st_size - at);
+      return "";
+    }
+  }
+  std::vector<uint8_t> buf(1 << 16);
+  count = 0;
+  for (size_t got = buf.size(); got == buf.size(); count += got)
+    if (std::string why = ReadUpTo(in, path, buf.data(), buf.size(), got); !why.empty()) return why;
+  return "";
+}
+
+// Writes a file whole: through a temporary file beside it, made anew (never
+// through a link or over another file), which takes the file's place once
+// complete. An existing entry of that name that is not a regular file (a
+// device, a FIFO, a link) is refused and left as it is.
+std::string WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return path + " exists and is not a regular file; it is left as it is";
+  std::string temp;
+  int fd = -1;
+  for (int i = 0; fd < 0 && i < 100; ++i) {
+    temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(i);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return Why("cannot write " + path);
+  bool ok = true;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  std::string why = ok ? "" : Why("cannot write " + path);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    why = Why("cannot write " + path);
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    why = Why("cannot write " + path);
+  }
+  if (!ok) unlink(temp.c_str());
+  return why;
+}
+
 struct PngRead {
-  const std::vector<uint8_t>* Bytes;
-  size_t Pos;
+  const std::vector<uint8_t>* Bytes = nullptr;  // a PNG in memory
+  size_t Pos = 0;
+  const InputFile* File = nullptr;               // or one read from its file as it goes
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+void ReadPngData(png_structp png, png_bytep out, png_size_t n) {
   auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+  if (r->File) {
+    size_t got = 0;
+    const std::string why = ReadUpTo(*r->File, "", out, n, got);
+    if (!why.empty() || got < n) png_error(png, "truncated");
+    return;
+  }
   if (r->Pos + n > r->Bytes->size()) png_error(png, "truncated");
   std::memcpy(out, r->Bytes->data() + r->Pos, n);
   r->Pos += n;
@@ -60,108 +142,18 @@ void QuietWarning(png_structp, png_const_charp) {}
 
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-std::string SizeText(png_uint_32 w, png_uint_32 h) {
+std::string SizeText(uint64_t w, uint64_t h) {
   return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
 }
 
-// The header of a file's bytes, when it is a GSG file.
-std::string ReadGsgHeader(const std::string& path, const std::vector<uint8_t>& bytes, GsgHeader& header) {
-  if (bytes.size() < GsgHeaderSize || !DecodeGsgHeader(bytes.data(), bytes.size(), header))
-    return path + " is not a GSG picture";
-  return "";
-}
-
-}  // namespace
-
-uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
-  int best = 0;
-  long bestDist = -1;
-  for (int i = 0; i < 16; ++i) {
-    long dr = r - EgaPalette[i][0], dg = g - EgaPalette[i][1], db = b - EgaPalette[i][2];
-    long d = dr * dr + dg * dg + db * db;
-    if (bestDist < 0 || d < bestDist) {
-      bestDist = d;
-      best = i;
-    }
-  }
-  return static_cast<uint8_t>(best);
-}
-
-std::string ReadGsgInfo(const std::string& path, GsgInfo& info) {
-  std::vector<uint8_t> bytes;
-  if (!ReadAll(path, bytes)) return "cannot read " + path;
-  GsgHeader header;
-  if (std::string why = ReadGsgHeader(path, bytes, header); !why.empty()) return why;
-  info.Width = header.Width;
-  info.Height = header.Height;
-  info.Transparent = header.Transparent;
-  info.PixelBytes = bytes.size() - GsgHeaderSize;
-  return "";
-}
-
-std::string ReadGsgFile(const std::string& path, GsgPicture& picture) {
-  std::vector<uint8_t> bytes;
-  if (!ReadAll(path, bytes)) return "cannot read " + path;
-  GsgHeader header;
-  if (std::string why = ReadGsgHeader(path, bytes, header); !why.empty()) return why;
-  picture.Width = header.Width;
-  picture.Height = header.Height;
-  picture.Transparent = header.Transparent;
-  const uint64_t want = static_cast<uint64_t>(picture.Width) * picture.Height;
-  if (picture.Width == 0 || picture.Height == 0) return path + " holds an empty picture (" +
-                                                         std::to_string(picture.Width) + " x " +
-                                                         std::to_string(picture.Height) + ")";
-  const size_t held = bytes.size() - GsgHeaderSize;
-  if (held < want)
-    return path + " is truncated: its header promises " + std::to_string(want) + " pixel bytes, it holds " +
-           std::to_string(held);
-  const auto pixels = bytes.begin() + GsgHeaderSize;
-  picture.Pixels.assign(pixels, pixels + static_cast<long>(want));
-  for (uint8_t& v : picture.Pixels) v &= 15;
-  return "";
-}
-
-std::string WriteGsgFile(const std::string& path, const GsgPicture& p) {
-  const auto head = EncodeGsgHeader(GsgHeader{p.Width, p.Height, p.Transparent});
-  std::vector<uint8_t> bytes(head.begin(), head.end());
-  bytes.insert(bytes.end(), p.Pixels.begin(), p.Pixels.end());
-  return WriteAll(path, bytes);
-}
-
-std::string WritePngFile(const std::string& path, const GsgPicture& p, int background) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "cannot make a PNG of this picture";
-  }
-  png_set_write_fn(png, &out, WriteToMemory, NoFlush);
-  png_set_IHDR(png, info, p.Width, p.Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint8_t* c = EgaPalette[i == 0 ? background : i];
-    palette[i] = {c[0], c[1], c[2]};
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < p.Height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&p.Pixels[static_cast<size_t>(y) * p.Width]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return WriteAll(path, out);
-}
-
-PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int maxWidth, int maxHeight) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return {"not a PNG picture"};
+// Reads a PNG whose 8-byte signature has been read already.
+PngResult ReadPngAfterSignature(PngRead& src, GsgPicture& p, int maxWidth, int maxHeight) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, &info, nullptr);
     return {"not enough memory"};
   }
-  PngRead src{&bytes, 0};
   // A damaged picture makes libpng jump back to the setjmp below, past the
   // frames in between: everything that holds memory is made before it, so that
   // it is freed as usual after the jump.
@@ -172,12 +164,16 @@ PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int max
     png_destroy_read_struct(&png, &info, nullptr);
     return {"a damaged or truncated PNG picture"};
   }
-  png_set_read_fn(png, &src, ReadFromMemory);
+  png_set_read_fn(png, &src, ReadPngData);
+  png_set_sig_bytes(png, 8);
   png_set_user_limits(png, 65535, 65535);
+  png_set_chunk_malloc_max(png, kPngChunkMax);
+  png_set_chunk_cache_max(png, 128);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > kMaxPixels)
-    refused = {SizeText(w, h) + ", too large to convert", PngLimit::Size};
+  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > GsgToolMaxPixels)
+    refused = {SizeText(w, h) + ", more than the " + std::to_string(GsgToolMaxPixels) + " a conversion takes",
+               PngLimit::Size};
   else if (maxWidth > 0 && static_cast<int>(w) > maxWidth)
     refused = {SizeText(w, h) + ", wider than " + std::to_string(maxWidth), PngLimit::Width};
   else if (maxHeight > 0 && static_cast<int>(h) > maxHeight)
@@ -214,10 +210,119 @@ PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int max
   return {};
 }
 
+}  // namespace
+
+uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
+  int best = 0;
+  long bestDist = -1;
+  for (int i = 0; i < 16; ++i) {
+    long dr = r - EgaPalette[i][0], dg = g - EgaPalette[i][1], db = b - EgaPalette[i][2];
+    long d = dr * dr + dg * dg + db * db;
+    if (bestDist < 0 || d < bestDist) {
+      bestDist = d;
+      best = i;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+std::string ReadGsgInfo(const std::string& path, GsgInfo& info) {
+  InputFile in;
+  GsgHeader header;
+  if (std::string why = OpenInput(path, in); !why.empty()) return why;
+  if (std::string why = ReadHeader(in, path, header); !why.empty()) return why;
+  info.Width = header.Width;
+  info.Height = header.Height;
+  info.Transparent = header.Transparent;
+  return CountRest(in, path, info.PixelBytes);
+}
+
+std::string ReadGsgFile(const std::string& path, GsgPicture& picture) {
+  InputFile in;
+  GsgHeader header;
+  if (std::string why = OpenInput(path, in); !why.empty()) return why;
+  if (std::string why = ReadHeader(in, path, header); !why.empty()) return why;
+  const uint64_t want = static_cast<uint64_t>(header.Width) * header.Height;
+  if (header.Width == 0 || header.Height == 0)
+    return path + " holds an empty picture (" + std::to_string(header.Width) + " x " + std::to_string(header.Height) +
+           ")";
+  if (want > GsgToolMaxPixels)
+    return path + " is " + std::to_string(header.Width) + " x " + std::to_string(header.Height) +
+           " pixels, more than the " + std::to_string(GsgToolMaxPixels) + " a conversion takes";
+  picture.Width = header.Width;
+  picture.Height = header.Height;
+  picture.Transparent = header.Transparent;
+  picture.Pixels.resize(want);
+  size_t got = 0;
+  if (std::string why = ReadUpTo(in, path, picture.Pixels.data(), want, got); !why.empty()) return why;
+  if (got < want)
+    return path + " is truncated: its header promises " + std::to_string(want) + " pixel bytes, it holds " +
+           std::to_string(got);
+  for (uint8_t& v : picture.Pixels) v &= 15;
+  return "";
+}
+
+std::string WriteGsgFile(const std::string& path, const GsgPicture& p) {
+  const auto head = EncodeGsgHeader(GsgHeader{p.Width, p.Height, p.Transparent});
+  std::vector<uint8_t> bytes(head.begin(), head.end());
+  bytes.insert(bytes.end(), p.Pixels.begin(), p.Pixels.end());
+  return WriteAll(path, bytes);
+}
+
+std::string PngBytes(const GsgPicture& p, int background, std::vector<uint8_t>& out) {
+  out.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "cannot make a PNG of this picture";
+  }
+  png_set_write_fn(png, &out, WriteToMemory, NoFlush);
+  png_set_IHDR(png, info, p.Width, p.Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* c = EgaPalette[i == 0 ? background : i];
+    palette[i] = {c[0], c[1], c[2]};
+  }
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < p.Height; ++y)
+    png_write_row(png, const_cast<png_bytep>(&p.Pixels[static_cast<size_t>(y) * p.Width]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return "";
+}
+
+std::string WritePngFile(const std::string& path, const GsgPicture& p, int background) {
+  std::vector<uint8_t> out;
+  if (std::string why = PngBytes(p, background, out); !why.empty()) return why;
+  return WriteAll(path, out);
+}
+
+PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int maxWidth, int maxHeight) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return {"not a PNG picture"};
+  PngRead src;
+  src.Bytes = &bytes;
+  src.Pos = 8;
+  return ReadPngAfterSignature(src, p, maxWidth, maxHeight);
+}
+
 PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int maxHeight) {
-  std::vector<uint8_t> bytes;
-  if (!ReadAll(path, bytes)) return {"cannot read " + path};
-  PngResult r = ReadPngBytes(bytes, p, maxWidth, maxHeight);
+  InputFile in;
+  PngResult r;
+  uint8_t sig[8];
+  size_t got = 0;
+  r.Why = OpenInput(path, in);
+  if (r.Why.empty()) r.Why = ReadUpTo(in, path, sig, sizeof sig, got);
+  if (!r.Why.empty()) return r;
+  if (got < sizeof sig || png_sig_cmp(sig, 0, 8) != 0) {
+    r.Why = "not a PNG picture";
+  } else {
+    PngRead src;
+    src.File = &in;
+    r = ReadPngAfterSignature(src, p, maxWidth, maxHeight);
+  }
   if (!r.Why.empty()) r.Why = path + ": " + r.Why;
   return r;
 }
@@ -226,12 +331,30 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
   const std::string usage =
       "usage: quilmara-gsg info FILE.gsg\n"
       "       quilmara-gsg to-png FILE.gsg OUT.png [--background N]\n"
-      "       quilmara-gsg from-png IN.png OUT.gsg [--force]\n";
+      "       quilmara-gsg from-png IN.png OUT.gsg [--force]\n"
+      "       quilmara-gsg --help\n";
   if (args.empty()) {
     err = usage;
     return 2;
   }
   const std::string& cmd = args[0];
+  if ((cmd == "--help" || cmd == "-h") && args.size() == 1) {
+    out = usage + "\n" +
+          "  info      the width, the height and the transparent colour of a GSG\n"
+          "            picture, and whether the file is as long as its header says;\n"
+          "            only the header is read\n"
+          "  to-png    an indexed PNG of the picture in the 16 colours, value 0 (the\n"
+          "            blank canvas) in colour N, black by default; OUT.png may be -\n"
+          "            for standard output\n"
+          "  from-png  a GSG picture of any PNG, each pixel the nearest of the 16\n"
+          "            colours; one larger than the program's screen of 640 x 480\n"
+          "            is refused unless --force\n"
+          "\n"
+          "A picture of more than " + std::to_string(GsgToolMaxPixels) +
+          " pixels (4096 x 4096) is refused, and so is an\n"
+          "output that exists and is not a regular file (a device, a FIFO, a link).\n";
+    return 0;
+  }
   if (cmd == "info" && args.size() == 2) {
     GsgInfo info;
     std::string why = ReadGsgInfo(args[1], info);
@@ -262,7 +385,13 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
     }
     GsgPicture p;
     std::string why = ReadGsgFile(args[1], p);
-    if (why.empty()) why = WritePngFile(args[2], p, background);
+    if (why.empty() && args[2] == "-") {
+      std::vector<uint8_t> png;
+      why = PngBytes(p, background, png);
+      if (why.empty()) out.assign(png.begin(), png.end());
+    } else if (why.empty()) {
+      why = WritePngFile(args[2], p, background);
+    }
     if (!why.empty()) {
       err = "quilmara-gsg: " + why + "\n";
       return 1;

@@ -15,12 +15,23 @@ struct GsgInfo {
   uint64_t PixelBytes = 0;  // pixel bytes the file has after its header
 };
 
+// The largest picture a conversion takes, in pixels (4096 x 4096): a larger
+// one is refused before its pixels are read, so that what the tool holds in
+// memory is bounded by what it writes.
+inline constexpr uint64_t GsgToolMaxPixels = uint64_t{1} << 24;
+
 // Each of these returns an empty string on success, or the message that says
-// what is wrong. ReadGsgFile gives Width * Height pixel values 0 ... 15.
+// what is wrong; none of them ends the process. ReadGsgInfo reads the header
+// only; ReadGsgFile gives Width * Height pixel values 0 ... 15 of a picture of
+// at most GsgToolMaxPixels and reads no more of the file than they are. A
+// file is written whole through a temporary file beside it; a name that
+// stands for something other than a regular file (a device, a FIFO, a link)
+// is refused and left as it is.
 std::string ReadGsgInfo(const std::string& path, GsgInfo& info);
 std::string ReadGsgFile(const std::string& path, GsgPicture& picture);
 std::string WriteGsgFile(const std::string& path, const GsgPicture& picture);
 // An indexed PNG with the 16 standard colours, value 0 shown in colour Background.
+std::string PngBytes(const GsgPicture& picture, int background, std::vector<uint8_t>& png);
 std::string WritePngFile(const std::string& path, const GsgPicture& picture, int background);
 // The size limit a PNG was refused for.
 enum class PngLimit {
@@ -37,7 +48,8 @@ struct PngResult {
 };
 // Any PNG; each pixel becomes the nearest of the 16 colours (a mostly
 // transparent pixel becomes 0). With MaxWidth and MaxHeight > 0 a larger
-// picture is refused.
+// picture is refused, and one of more than GsgToolMaxPixels always is; a
+// file is read as it is decoded, and libpng takes at most 1 MB for a chunk.
 PngResult ReadPngFile(const std::string& path, GsgPicture& picture, int maxWidth, int maxHeight);
 // The same from bytes in memory.
 PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& picture, int maxWidth, int maxHeight);
@@ -45,5 +57,6 @@ PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& picture, i
 // The nearest of the 16 standard colours to an RGB colour.
 uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b);
 
-// Runs the command line; returns the exit code. Output goes to out, messages to err.
+// Runs the command line; returns the exit code. Output goes to out (a PNG's
+// bytes for to-png to "-"), messages to err.
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err);

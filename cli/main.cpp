@@ -9,7 +9,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int code = RunGsgTool(args, out, err);
-  std::fputs(out.c_str(), stdout);
+  // The output may be a PNG's bytes: written as they are.
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    err += "quilmara-gsg: cannot write to standard output\n";
+    if (code == 0) code = 1;
+  }
   std::fputs(err.c_str(), stderr);
   return code;
 }

@@ -668,7 +668,7 @@ TEST_F(EditMenuTest, RestoreFromFullScreenRedrawsTheWindowWithAnEmptyCanvas) {
     // The window as at the start, with an empty canvas.
     const Snapshot window = Snap("window.png"), start = Snap("start.png");
     EXPECT_EQ(Mismatches(window, start.Pixels, c.Label), 0) << c.Label;
-    if (c.Save) ExpectGsgOf(ReadFile(Dir("PIC2.gsg")), Snap("full.png"), 1, 3, 639, 429, 0, c.Label);
+    if (c.Save) ExpectGsgOf(ReadFile(Dir("PIC2.gsg")), Snap("full.png"), 1, 3, 639, 479, 0, c.Label);
     else EXPECT_FALSE(Exists(Dir("PIC2.gsg")));
     EXPECT_FALSE(App.FullScreenMode) << c.Label;
     EXPECT_FALSE(App.MenuBarSaved) << c.Label;
@@ -733,6 +733,85 @@ TEST_F(EditMenuTest, PutBackTheFirstStore) {
   EXPECT_EQ(wrong, 0);
   EXPECT_TRUE(App.StoreSlot1Full);
   ExpectOnlyLongLivedBlocks();
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the place click and an empty definition
+
+// The click of both buttons that places a block is used up: letting go of
+// them one after the other reaches no tool (the pen would paint a dot at the
+// place when the left button is the last one down).
+TEST_F(EditMenuTest, PlacingABlockUsesUpTheClickOfBothButtons) {
+  struct Case {
+    const char* Label;
+    std::string Command;  // up to the placing click
+    const char* LastDown;  // the button still down once the other is let go
+  };
+  const Case cases[] = {
+      {"move, the right button let go first", Edit(4) + CloseMessage(), "left"},
+      {"move, the left button let go first", Edit(4) + CloseMessage(), "right"},
+      {"read, the right button let go first", Edit(5) + Answer("PART") + CloseMessage(), "left"},
+      {"read, the left button let go first", Edit(5) + Answer("PART") + CloseMessage(), "right"},
+  };
+  for (const Case& c : cases) {
+    Start(DefineBlock() + c.Command + Move(300, 220) + "press both\nwait 30\nsnap placed.png\npress " + c.LastDown +
+              "\nwait 30\nrelease\nwait 30\n" + Shot("after.png") + EndInWindow(),
+          {{"PART.GSG", GsgFile(20, 10, 0, [](int x, int y) { return Pattern(x, y, 3); })}});
+    PaintStripes();
+    MainLoop();
+    const Snapshot placed = Snap("placed.png");
+    EXPECT_NE(placed.At(305, 225), Stripe(305, 225)) << c.Label << ": the block was placed";
+    EXPECT_EQ(Mismatches(Snap("after.png"), placed.Pixels, c.Label), 0) << c.Label;
+    ExpectOnlyLongLivedBlocks(c.Label);
+  }
+}
+
+// " 定义块" whose tool ends before any press (the menu closed over the canvas
+// and the pointer left it for the menu bar) marks no block: the block
+// commands then warn that there is none.
+TEST_F(EditMenuTest, ADefinitionEndedWithoutAPressMarksNoBlock) {
+  Start(Shot("start.png") + Edit(2) + Edit(4) + Shot("move.png") + CloseMessage() + Edit(7) + Shot("save.png") +
+        CloseMessage() + Shot("after.png") + EndInWindow());
+  PaintStripes();
+  MainLoop();
+  ExpectMessageBox(Snap("move.png"), Text::Warning, Text::MoveNoBlock, "move");
+  ExpectMessageBox(Snap("save.png"), Text::Warning, Text::SaveNoBlock, "save");
+  EXPECT_TRUE(SameScreen(Snap("after.png"), Snap("start.png")));
+  EXPECT_FALSE(App.BlockDefined);
+  EXPECT_EQ(App.CurrentTool, Tool::Pen);
+  ExpectOnlyLongLivedBlocks();
+}
+
+// ---------------------------------------------------------------- saves without the outline
+
+// A picture saved while a block is defined holds the picture under the
+// block's outline, not the outline; the outline is back on the screen after.
+TEST_F(EditMenuTest, SavesWhileABlockIsDefinedLeaveItsOutlineOut) {
+  struct Case {
+    const char* Label;
+    std::string Save;      // with the block (100, 100)-(200, 150) defined
+    const char* Written;   // the file it writes
+    Rect16 Stored;         // the screen rectangle the file holds
+  };
+  const Case cases[] = {
+      {"Save As", File(5) + Answer("PIC") + CloseMessage(), "PIC.gsg", Rect16{22, 87, 617, 397}},
+      {"Save of a named picture", File(4) + CloseMessage(), "NAMED.GSG", Rect16{22, 87, 617, 397}},
+      {"the block save", Edit(7) + Answer("BLK") + CloseMessage(), "BLK.gsg", Rect16{101, 101, 199, 149}},
+  };
+  for (const Case& c : cases) {
+    Start(Shot("start.png") + DefineBlock() + Shot("block.png") + c.Save + Shot("after.png") + EndInWindow());
+    App.PictureName = "NAMED.GSG";
+    PaintStripes();
+    MainLoop();
+    ExpectGsgOf(ReadFile(Dir(c.Written)), Snap("start.png"), c.Stored.X1, c.Stored.Y1, c.Stored.X2, c.Stored.Y2, 0,
+                c.Label);
+    EXPECT_TRUE(SameIn(Snap("after.png"), Snap("block.png"), 0, 85, 639, 479)) << c.Label << ": the outline is back";
+    EXPECT_TRUE(App.BlockDefined) << c.Label;
+    ExpectOnlyLongLivedBlocks(c.Label);
+  }
 }
 
 }  // namespace

@@ -91,6 +91,91 @@ TEST_F(Gsg, WriterWritesWholeRowsOfAtMost4000Bytes) {
   Dos.Faults = DosFaultSwitch{};
 }
 
+// A rectangle that no GSG header can hold is not saved (false, no file
+// made or left); one wider than a chunk goes in pieces of a chunk, each row
+// whole in the file, pixels beyond the screen (and its 16-bit coordinates)
+// saved as 0. None of them hangs.
+TEST_F(Gsg, WriterNeverLoopsForEver) {
+  struct Case {
+    const char* Label;
+    int X1, Y1, X2, Y2;
+    bool Saved;
+    int Writes;  // block writes after the header
+  };
+  const Case cases[] = {
+      {"x2 < x1", 10, 0, 9, 5, false, 0},
+      {"y2 < y1", 0, 10, 5, 9, false, 0},
+      {"65536 wide", 0, 0, 65535, 0, false, 0},
+      {"65536 high", 0, 0, 0, 65535, false, 0},
+      {"5000 wide", 0, 0, 4999, 1, true, 4},
+      {"65535 wide from the middle of the screen", 300, 10, 65834, 10, true, 17},
+  };
+  Paint(0, 0, 639, 479);
+  for (const Case& c : cases) {
+    Dos.Faults = DosFaultSwitch{1'000'000'000, 0};
+    EXPECT_EQ(SaveGsg(c.X1, c.Y1, c.X2, c.Y2, "P.GSG"), c.Saved) << c.Label;
+    EXPECT_EQ(Dos.Faults.Count, c.Saved ? 1 + 1 + c.Writes + 1 + 1 : 0) << c.Label;
+    Dos.Faults = DosFaultSwitch{};
+    if (!c.Saved) {
+      EXPECT_FALSE(Exists(dir / "P.GSG")) << c.Label;
+      continue;
+    }
+    const std::string bytes = ReadFile(dir / "P.GSG");
+    const int64_t w = c.X2 - c.X1 + 1, h = c.Y2 - c.Y1 + 1;
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(20 + w * h)) << c.Label;
+    int wrong = 0;
+    for (int64_t y = 0; y < h; ++y)
+      for (int64_t x = 0; x < w; ++x) {
+        const int64_t sx = c.X1 + x, sy = c.Y1 + y;
+        const int want = sx < 640 && sy < 480 ? Px(static_cast<int>(sx), static_cast<int>(sy)) : 0;
+        wrong += static_cast<uint8_t>(bytes[static_cast<size_t>(20 + y * w + x)]) != want;
+      }
+    EXPECT_EQ(wrong, 0) << c.Label;
+    std::filesystem::remove(dir / "P.GSG");
+  }
+  EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"egavga.bgi", "hzk16"}));
+}
+
+// What a reader keeps of a picture is never more than the area it may draw
+// in, whatever the header claims: a sparse file of 65535 x 65535 pixels is
+// read at once, and only the part inside the area is kept.
+TEST_F(Gsg, ReadersKeepOnlyThePartThatLandsInTheirArea) {
+  const std::string path = dir / "HUGE.GSG";
+  std::string rows;
+  for (int i = 0; i < 3 * 65535; ++i) rows += static_cast<char>(1 + i % 13);
+  WriteFile(path, Header(65535, 65535, 0) + rows);
+  std::filesystem::resize_file(path, 20 + uint64_t{65535} * 65535);
+  struct Case {
+    const char* Label;
+    int X, Y;
+    Rect16 Area;
+    int FirstColumn, FirstRow, Columns, Rows;
+  };
+  const Case cases[] = {
+      {"the canvas from its corner", 22, 87, Rect16{22, 87, 617, 397}, 0, 0, 596, 311},
+      {"the screen from (1, 3)", 1, 3, Rect16{0, 0, 639, 479}, 0, 0, 639, 477},
+      {"left of and above the screen", -100, -2, Rect16{0, 0, 639, 479}, 100, 2, 640, 480},
+      {"nothing of it on the screen", 700, 10, Rect16{0, 0, 639, 479}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    GsgPart part;
+    ASSERT_TRUE(ReadGsg("HUGE.GSG", c.X, c.Y, c.Area, part)) << c.Label;
+    EXPECT_EQ(part.Width, 65535) << c.Label;
+    EXPECT_EQ(part.FirstColumn, c.FirstColumn) << c.Label;
+    EXPECT_EQ(part.FirstRow, c.FirstRow) << c.Label;
+    EXPECT_EQ(part.Columns, c.Columns) << c.Label;
+    EXPECT_EQ(part.Rows, c.Rows) << c.Label;
+    ASSERT_EQ(part.Pixels.size(), static_cast<size_t>(c.Columns) * c.Rows) << c.Label;
+    for (int r = 0; r < c.Rows; ++r)
+      for (int k = 0; k < c.Columns; k += 97) {
+        const int64_t i = int64_t{c.FirstRow + r} * 65535 + c.FirstColumn + k;
+        const int want = i < 3 * 65535 ? 1 + i % 13 : 0;
+        ASSERT_EQ(part.Pixels[static_cast<size_t>(r) * c.Columns + k], want) << c.Label << " " << k << "," << r;
+      }
+  }
+  EXPECT_EQ(DosOpenHandles(), 0);
+}
+
 TEST_F(Gsg, ReadersDrawPicturesAndSkipTheTransparentColour) {
   // A 3 x 2 picture with transparent colour 0 over a bar of colour 6.
   std::string file = Header(3, 2, 0) + std::string("\x01\x00\x02\x0F\x0E\x00", 6);

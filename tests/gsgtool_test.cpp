@@ -1,6 +1,12 @@
 // quilmara-gsg: info, PNG export and import, their messages and exit codes,
 // and pictures that cross over to and from ImageMagick.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +173,156 @@ TEST(GsgTool, PicturesCrossOverToAndFromImageMagick) {
                                {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(static_cast<uint8_t>(rgb[static_cast<size_t>(i * 3 + c)]), want[i][c]) << i;
+}
+
+// ---------------------------------------------------------------- what the tool refuses
+
+// The built tool run as a child in the folder Dir, with its address space
+// limited (where the sanitizers do not need far more); its exit code (-signal
+// when it was killed), standard output and standard error.
+struct ToolResult {
+  int Code = -1;
+  std::string Out, Err;
+};
+ToolResult RunTool(const TempDir& dir, const std::vector<std::string>& args, int64_t memory) {
+  const std::string out = dir / "tool.out", err = dir / "tool.err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (memory > 0 && !SanitizedBuild()) {
+      const rlimit limit{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    const std::string exe = std::string(QUILMARA_BUILD_DIR) + "/quilmara-gsg";
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ToolResult r;
+  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  r.Out = ReadFile(out);
+  r.Err = ReadFile(err);
+  return r;
+}
+
+// What cannot be read is answered with a message and exit code 1, never by
+// an abort: a directory, and a file whose reading fails (reading
+// /proc/self/mem from its start is an I/O error).
+TEST(GsgTool, UnreadableInputsAreAnsweredWithAMessage) {
+  TempDir d;
+  struct Case {
+    std::vector<std::string> Args;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"info", d.Path}, "is a directory"},
+      {{"to-png", d.Path, d / "o.png"}, "is a directory"},
+      {{"from-png", d.Path, d / "o.gsg"}, "is a directory"},
+      {{"info", "/proc/self/mem"}, "cannot read /proc/self/mem"},
+      {{"to-png", "/proc/self/mem", d / "o.png"}, "cannot read /proc/self/mem"},
+      {{"from-png", "/proc/self/mem", d / "o.gsg"}, "cannot read /proc/self/mem"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = RunTool(d, c.Args, 0);
+    EXPECT_EQ(r.Code, 1) << c.Args[0] << " " << c.Args[1];
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "") << c.Args[0];
+  }
+  EXPECT_FALSE(Exists(d / "o.png"));
+  EXPECT_FALSE(Exists(d / "o.gsg"));
+}
+
+// A PNG of the given size whose first chunk after the header is a text chunk
+// of Text bytes.
+std::string PngWithText(const TempDir& d, size_t text) {
+  WriteFile(d / "small.gsg", Gsg(16, 3, 0, AllValues()));
+  EXPECT_EQ(Tool({"to-png", d / "small.gsg", d / "small.png"}), 0);
+  const std::string png = ReadFile(d / "small.png");
+  std::string chunk = "tEXt";
+  chunk += "Comment";
+  chunk += '\0';
+  chunk += std::string(text - 8, 'x');
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()));
+  // The signature (8 bytes) and the header chunk (25 bytes) come first.
+  return png.substr(0, 33) + be32(static_cast<uint32_t>(text)) + chunk + be32(static_cast<uint32_t>(crc)) +
+         png.substr(33);
+}
+
+// What the tool holds in memory is bounded by what it writes: info reads
+// the header of a file that claims 65535 x 65535 pixels (a sparse file of
+// 4 GB) and nothing more; to-png refuses it before reading its pixels; a PNG
+// with a text chunk of 40 MB is read as it is decoded, the chunk skipped.
+// All in an address space of 64 MB.
+TEST(GsgTool, MemoryIsBoundedByWhatItWrites) {
+  TempDir d;
+  WriteFile(d / "huge.gsg", Gsg(65535, 65535, 0, "\x01\x02\x03"));
+  std::filesystem::resize_file(d / "huge.gsg", 20 + uint64_t{65535} * 65535);
+  WriteFile(d / "text.png", PngWithText(d, 40u << 20));
+  const int64_t memory = int64_t{64} << 20;
+
+  ToolResult r = RunTool(d, {"info", d / "huge.gsg"}, memory);
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "width 65535\nheight 65535\ntransparent colour 0\nsize matches the header (4294836225 pixel bytes)\n");
+
+  r = RunTool(d, {"to-png", d / "huge.gsg", d / "huge.png"}, memory);
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("65535 x 65535 pixels, more than the 16777216 a conversion takes"), std::string::npos)
+      << r.Err;
+  EXPECT_FALSE(Exists(d / "huge.png"));
+
+  r = RunTool(d, {"from-png", d / "text.png", d / "text.gsg"}, memory);
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(ReadFile(d / "text.gsg"), ReadFile(d / "small.gsg"));
+}
+
+// An output that is there and is not a regular file is refused and left as
+// it is: a FIFO (which nobody reads), a link (and the file it leads to), a
+// directory. "-" for to-png is standard output.
+TEST(GsgTool, OutputsThatAreNoRegularFilesAreRefusedAndDashIsStandardOutput) {
+  TempDir d;
+  WriteFile(d / "a.gsg", Gsg(16, 3, 0, AllValues()));
+  ASSERT_EQ(Tool({"to-png", d / "a.gsg", d / "a.png"}), 0);
+  ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0644), 0);
+  WriteFile(d / "target", "someone else's");
+  std::filesystem::create_symlink(d / "target", d / "link");
+  std::filesystem::create_directory(d / "dir");
+  for (const std::string& output : {d / "fifo", d / "link", d / "dir"}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"to-png", d / "a.gsg", output},
+                                                 std::vector<std::string>{"from-png", d / "a.png", output}}) {
+      std::string err;
+      EXPECT_EQ(Tool(args, nullptr, &err), 1) << args[0] << " " << output;
+      EXPECT_NE(err.find(output + " exists and is not a regular file"), std::string::npos) << err;
+    }
+  }
+  EXPECT_EQ(ReadFile(d / "target"), "someone else's");
+  EXPECT_TRUE(std::filesystem::is_symlink(d / "link"));
+  EXPECT_TRUE(std::filesystem::is_fifo(d / "fifo"));
+
+  const ToolResult r = RunTool(d, {"to-png", d / "a.gsg", "-"}, 0);
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Out, ReadFile(d / "a.png"));
+  EXPECT_FALSE(Exists(d / "-"));
+}
+
+TEST(GsgTool, HelpTellsTheCommandsAndTheLimits) {
+  std::string out, err;
+  EXPECT_EQ(Tool({"--help"}, &out, &err), 0);
+  EXPECT_EQ(err, "");
+  for (const char* says : {"info FILE.gsg", "to-png FILE.gsg OUT.png", "from-png IN.png OUT.gsg", "may be -",
+                           "more than 16777216 pixels", "not a regular file"})
+    EXPECT_NE(out.find(says), std::string::npos) << says;
 }
 
 }  // namespace

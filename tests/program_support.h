@@ -267,14 +267,16 @@ inline std::string ScreenAsGsg(int x1, int y1, int x2, int y2) {
 }
 
 // The screen with a picture drawn at (X, Y), its transparent pixels skipped,
-// cut only by the screen.
-inline std::vector<uint8_t> DrawnOver(std::vector<uint8_t> screen, const std::string& file, int x0, int y0) {
+// cut by the screen or, when given, at the column Right and the row Bottom
+// (both still drawn).
+inline std::vector<uint8_t> DrawnOver(std::vector<uint8_t> screen, const std::string& file, int x0, int y0,
+                                      int right = 639, int bottom = 479) {
   const int w = static_cast<uint8_t>(file[2]) * 256 + static_cast<uint8_t>(file[3]);
   const auto t = static_cast<uint8_t>(file[6]);
   for (size_t i = 20; i < file.size(); ++i) {
     const int x = x0 + static_cast<int>(i - 20) % w, y = y0 + static_cast<int>(i - 20) / w;
     const auto v = static_cast<uint8_t>(file[i]);
-    if (v != t && x < 640 && y < 480) screen[y * 640 + x] = v;
+    if (v != t && x <= right && y <= bottom) screen[y * 640 + x] = v;
   }
   return screen;
 }

@@ -82,7 +82,10 @@ TEST(StartUpReload, TheRememberedPictureIsDrawnFromTheCanvasCorner) {
   }
 }
 
-TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
+// A remembered picture larger than the canvas is drawn from (22, 87) and cut
+// where the canvas ends, at (617, 397): the frame, the palette and the
+// swatch stay as they were.
+TEST(StartUpReload, ARememberedPictureLargerThanTheCanvasIsDrawnWithinIt) {
   const std::vector<uint8_t> empty = EmptyStart();
   struct Case {
     const char* Label;
@@ -90,6 +93,7 @@ TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
   };
   const Case cases[] = {
       {"the whole screen's size", GsgFile(640, 480, 0, [](int x, int y) { return Pattern(x, y, 4); })},
+      {"one pixel too large each way", GsgFile(597, 312, 0, [](int x, int y) { return Pattern(x, y, 8); })},
       {"one column 65535 rows high", GsgFile(1, 65535, 0, [](int, int y) { return 1 + y % 15; })},
       {"one row 65535 columns wide", GsgFile(65535, 1, 0, [](int x, int) { return 1 + x % 15; })},
   };
@@ -98,9 +102,8 @@ TEST(StartUpReload, APictureLargerThanTheCanvasIsDrawnAtFullSizeOverTheWindow) {
     WriteFile(dir / "BIG.GSG", c.File);
     StartProgram(dir, "", "larkspen\r\nBIG.GSG\r\n");
     EXPECT_EQ(App.PictureName, "BIG.GSG") << c.Label;
-    // Drawn from (22, 87) over the frame and the window; nothing above or
-    // left of that corner.
-    EXPECT_TRUE(Graph.Pixels == DrawnOver(WithName(empty, "BIG.GSG"), c.File, 22, 87)) << c.Label;
+    EXPECT_EQ(FirstDifference(Graph.Pixels, DrawnOver(WithName(empty, "BIG.GSG"), c.File, 22, 87, CX2, CY2)), "")
+        << c.Label;
   }
 }
 
@@ -160,6 +163,60 @@ TEST(StartUpReload, TheRealProgramReopensTheLastPictureAndRemembersItAgain) {
   ASSERT_TRUE(ReadSnapshot(r / "start.png", start));
   const std::vector<uint8_t> empty = EmptyStart();
   EXPECT_TRUE(start.Pixels == DrawnOver(WithName(empty, "CAT.GSG"), picture, 22, 87));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture whose header claims 65535 x 65535 pixels (a sparse file of 4 GB:
+// ten rows of pixels, then zeros, the transparent colour), and the same ten
+// rows in a picture of 65535 x 10.
+constexpr uint64_t kHugeSide = 65535;
+std::string TenRows() {
+  std::string rows(kHugeSide * 10, '\0');
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = static_cast<char>(Pattern(static_cast<int>(i % kHugeSide), static_cast<int>(i / kHugeSide), 9));
+  return rows;
+}
+void MakeHugePicture(const std::string& path) {
+  WriteFile(path, GsgHeader(65535, 65535, 0) + TenRows());
+  fs::resize_file(path, 20 + kHugeSide * kHugeSide);
+}
+
+// No reader takes memory for what a file claims beyond what can be drawn:
+// the start-up reload, Open in full-screen mode and the block read of the
+// huge picture read only the rows and columns that reach the screen (or the
+// canvas), in an address space far smaller than the picture, and draw what
+// the ten-row picture draws.
+TEST(HugePictures, ReadersReadOnlyWhatCanReachTheScreen) {
+  struct Case {
+    const char* Label;
+    std::string Settings;
+    std::string Steps;
+  };
+  const Case cases[] = {
+      {"the start-up reload", "larkspen\r\nBIG.GSG\r\n", ""},
+      {"Open in full-screen mode", kSettingsFile,
+       Screen(1) + No() + OnlyButton() + FullScreenBar(1) + Item(kFileMenu, 1) + Answer("BIG")},
+      {"the block read", kSettingsFile, Edit(5) + Answer("BIG") + CloseMessage() + Click(300, 200, "both")},
+  };
+  for (const Case& c : cases) {
+    std::string shown[2];
+    for (int huge = 0; huge < 2; ++huge) {
+      RunOptions o;
+      o.Files["quilmara.dat"] = c.Settings;
+      if (!huge) o.Files["BIG.GSG"] = GsgHeader(65535, 10, 0) + TenRows();
+      else o.Prepare = [](const std::string& dir) { MakeHugePicture(dir + "/BIG.GSG"); };
+      o.MemoryLimit = int64_t{512} << 20;
+      o.Script = "move 600 20\nwait 30\n" + c.Steps + "wait 50\nsnap shown.png\n";
+      const RunResult r = RunQuilmara(o);
+      EXPECT_EQ(r.ExitCode, 124) << c.Label << (huge ? ", huge" : "") << ": the script ran to its end\n" << r.Err;
+      shown[huge] = ReadFile(r / "shown.png");
+    }
+    EXPECT_FALSE(shown[0].empty()) << c.Label;
+    EXPECT_EQ(shown[1], shown[0]) << c.Label;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,21 @@ namespace {
 
 using namespace script;
 
+// The snapshot with the block outline on (X1, Y1)-(X2, Y2) taken off: the
+// red dotted rectangle drawn once more in XOR mode by the graphics library.
+Snapshot WithoutOutline(Snapshot s, int x1, int y1, int x2, int y2) {
+  TempDir dir;
+  StartHeadlessGraphics("", dir.Path);
+  Graph.Pixels = s.Pixels;
+  SetLineStyle(DottedLn, 0, NormWidth);
+  SetColor(4);
+  SetWriteMode(XORPut);
+  Rectangle(x1, y1, x2, y2);
+  EXPECT_NE(Graph.Pixels, s.Pixels) << "the outline was on the screen";
+  s.Pixels = Graph.Pixels;
+  return s;
+}
+
 Snapshot Read(const RunResult& r, const std::string& name) {
   Snapshot s;
   EXPECT_TRUE(ReadSnapshot(r / name, s)) << name;
@@ -103,13 +118,15 @@ TEST(Session, PaintEditSaveAndLeaveAsAUserWould) {
   EXPECT_EQ(wrong, 0) << "the block read back";
 
   // Full-screen mode saved the window's canvas before giving it up.
-  ExpectGsgOf(ReadFile(r / "PIC1.gsg"), read, 22, 87, 617, 397, 0, "PIC1.gsg");
+  // The block (the one moved, at (150, 280)-(480, 320)) was defined: its dotted
+  // outline is not in the picture.
+  ExpectGsgOf(ReadFile(r / "PIC1.gsg"), WithoutOutline(read, 150, 280, 480, 320), 22, 87, 617, 397, 0, "PIC1.gsg");
   const Snapshot full = Read(r, "full.png");
   EXPECT_EQ(full.At(100, 100), 4);
   EXPECT_EQ(full.At(300, 300), 4);
   EXPECT_EQ(full.At(150, 300), 0) << "the old picture is gone";
-  // The way back saved the full-screen canvas without its lowest 50 rows.
-  ExpectGsgOf(ReadFile(r / "PIC2.gsg"), full, 1, 3, 639, 429, 0, "PIC2.gsg");
+  // The way back saved the whole full-screen canvas.
+  ExpectGsgOf(ReadFile(r / "PIC2.gsg"), full, 1, 3, 639, 479, 0, "PIC2.gsg");
   const Snapshot window = Read(r, "window.png");
   EXPECT_EQ(CountIn(window, 22, 87, 616, 396, 0), 595 * 310) << "the window comes back with an empty canvas";
   EXPECT_TRUE(SameIn(window, start, 0, 0, 639, 85)) << "the menu bar and the untitled name field";

@@ -524,13 +524,15 @@ TEST(BlockTool, DragLeavesADottedOutlineOnBlockRect) {
   EXPECT_LT(changedTop, 150);
 }
 
-TEST(BlockTool, DefinesTheBlockOnEntryAndKeepsBlockRectUntilAPress) {
+// A run that ends before any press (the pointer came into the canvas and
+// left it again) marks no block: BlockRect keeps its value and nothing is drawn.
+TEST(BlockTool, ARunWithoutAPressDefinesNoBlock) {
   ToolRun run(Move(300, 200) + "wait 100\n" + Move(5, 5));
   App.BlockDefined = false;
   App.BlockRect = Rect16{1, 2, 1, 2};
   const std::vector<uint8_t> before = Graph.Pixels;
   run.Block();
-  EXPECT_TRUE(App.BlockDefined);
+  EXPECT_FALSE(App.BlockDefined);
   EXPECT_EQ(App.BlockRect.X1, 1);
   EXPECT_EQ(App.BlockRect.Y1, 2);
   EXPECT_EQ(App.BlockRect.X2, 1);
@@ -566,6 +568,43 @@ TEST(BlockTool, RestoresColourAndLineSettings) {
     EXPECT_EQ(line.Thickness, c.Thickness);
     EXPECT_EQ(line.Pattern, 0);
     ExpectCopyMode();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With thick lines the centre mark reaches two pixels from the centre. A
+// centre on the first or last inner column or row of the canvas (R = 1)
+// still saves a square that holds all of the mark, so nothing of it stays
+// once the circle is drawn from there: every pixel changed lies on the circle.
+TEST(CircleTool, AThickCentreMarkAtTheCanvasEdgeGoesWithTheCircle) {
+  struct Case {
+    const char* Label;
+    int X, Y;    // the centre
+    int Dx, Dy;  // where the right button is let go, from the centre
+  };
+  const Case cases[] = {{"first column", 22, 240, 30, 0},
+                        {"last column", 616, 240, -30, 0},
+                        {"first row", 300, 87, 0, 30},
+                        {"last row", 300, 396, 0, -30}};
+  for (const Case& c : cases) {
+    ToolRun run(Click(c.X, c.Y) + Move(c.X, c.Y) + "press right\nwait 20\n" + Move(c.X + c.Dx, c.Y + c.Dy) +
+                "release\nwait 20\n" + Move(5, 5));
+    PaintStripes();
+    SetLineStyle(SolidLn, 0, ThickWidth);
+    SetColor(15);
+    const std::vector<uint8_t> before = Graph.Pixels;
+    run.Circle();
+    const std::vector<Point> changed = ChangedSince(before);
+    EXPECT_GT(changed.size(), 100u) << c.Label;
+    int off = 0;
+    for (const Point& p : changed)
+      if (std::abs(std::hypot(p.X - c.X, p.Y - c.Y) - 30) >= 1.5 && ++off <= 3)
+        ADD_FAILURE() << c.Label << ": " << p.X << "," << p.Y << " is not on the circle";
+    EXPECT_EQ(off, 0) << c.Label;
+    EXPECT_EQ(Heap.BadFrees, 0u) << c.Label;
   }
 }
 

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/globals.h"
 #include "common/texts.h"
@@ -24,6 +27,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kUntitled = Text::Untitled.Chinese;
+
+// The names in a host folder, sorted.
+std::vector<std::string> NamesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // A small GSG picture: the signature, big-endian width and height, the
 // transparent colour, reserved bytes, then one byte per pixel.
@@ -418,16 +429,70 @@ TEST(Settings, AReadErrorIsIgnored) {
   }
 }
 
-TEST(Settings, AWriteErrorIsIgnored) {
-  for (int n = 1; n <= 3; ++n) {
+// The settings file is written whole, like a picture: a failure of any of
+// its file operations (the temporary file's creation, the write, the close,
+// the replacing) or a full disk leaves the old file as it was, and no
+// temporary file; nothing is reported.
+TEST(Settings, AWriteErrorLeavesTheOldFileAsItWas) {
+  const std::string old = "larkspen\r\nOLD.GSG\r\n";
+  struct Case {
+    std::string Label;
+    int64_t FailAt;   // the file operation that fails, or 0
+    int64_t Room;     // the bytes the disk takes, or -1 for no limit
+  };
+  std::vector<Case> cases;
+  for (int n = 1; n <= 4; ++n) cases.push_back({"operation " + std::to_string(n) + " fails", n, -1});
+  cases.push_back({"a full disk", 0, 0});
+  cases.push_back({"a disk with room for half of it", 0, 10});
+  for (const Case& c : cases) {
     TempDir dir;
     StartHeadless("", dir.Path);
+    WriteFile(dir / "quilmara.dat", old);
     App = AppGlobals{};
     App.PictureName = "PIC.GSG";
-    Dos.Faults = DosFaultSwitch{n, 0};
+    Dos.Faults = DosFaultSwitch{c.FailAt, 0};
+    if (c.Room >= 0) FillDiskAfter(c.Room);
     WriteSettings();
-    EXPECT_EQ(DosOpenHandles(), 0) << n;
+    Dos.Faults = DosFaultSwitch{};
+    EXPECT_EQ(DosOpenHandles(), 0) << c.Label;
+    EXPECT_EQ(ReadFile(dir / "quilmara.dat"), old) << c.Label;
+    EXPECT_EQ(NamesIn(dir.Path), std::vector<std::string>{"quilmara.dat"}) << c.Label;
   }
+}
+
+// A settings file that is a link out of the drive is not written through:
+// the file it leads to stays as it was. One that leads into the drive is
+// replaced by the new settings file, the file it led to left alone.
+TEST(Settings, ALinkOutOfTheDriveIsNotWrittenThrough) {
+  TempDir outer;
+  const std::string root = outer / "drive";
+  fs::create_directory(root);
+  WriteFile(outer / "elsewhere.txt", "someone else's");
+  fs::create_symlink(outer / "elsewhere.txt", root + "/quilmara.dat");
+  StartHeadless("", root);
+  App = AppGlobals{};
+  App.PictureName = "PIC.GSG";
+  WriteSettings();
+  EXPECT_EQ(ReadFile(outer / "elsewhere.txt"), "someone else's");
+  EXPECT_TRUE(fs::is_symlink(root + "/quilmara.dat"));
+  EXPECT_EQ(NamesIn(root), std::vector<std::string>{"quilmara.dat"});
+}
+
+// A save killed while it wrote leaves its temporary file (~QMxxxxx.TMP)
+// beside the file it saved; the next start removes those of its start
+// folder, and only those.
+TEST(StartUp, TemporaryFilesOfAKilledSaveGoAtTheNextStart) {
+  TempDir dir;
+  for (const char* name : {"~QM0001A.TMP", "~QMABCDE.TMP", "~QMNOTE.TMP", "~QM00001.TXT", "SUB/~QM00002.TMP"})
+    WriteFile(dir / name, "left");
+  WriteFile(dir / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
+  StartHeadless("", dir.Path);
+  CopyRuntimeFiles(dir.Path);
+  StartUp();
+  CloseFont();
+  EXPECT_EQ(NamesIn(dir.Path), (std::vector<std::string>{"SUB", "egavga.bgi", "hzk16", "quilmara.dat", "~QM00001.TXT",
+                                                          "~QMNOTE.TMP"}));
+  EXPECT_TRUE(Exists(dir / "SUB/~QM00002.TMP"));
 }
 
 TEST(Settings, WrittenAtANormalEndWithTheMarkerAndTheName) {

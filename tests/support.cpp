@@ -6,10 +6,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/start.h"
@@ -82,6 +85,27 @@ void StartHeadlessGraphics(const std::string& script, const std::string& dir, co
   if (GraphResult() != grOk) std::abort();
 }
 
+namespace {
+
+int64_t diskRoom = 0;
+
+int64_t WriteToDiskWithRoom(int fd, const void* data, size_t count) {
+  if (diskRoom <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t n = write(fd, data, std::min<size_t>(count, static_cast<size_t>(diskRoom)));
+  if (n > 0) diskRoom -= n;
+  return n;
+}
+
+}  // namespace
+
+void FillDiskAfter(int64_t room) {
+  diskRoom = room;
+  Dos.HostWrite = WriteToDiskWithRoom;
+}
+
 RunResult RunQuilmara(const RunOptions& o) {
   RunResult r;
   r.Folder = std::make_shared<TempDir>();
@@ -105,12 +129,25 @@ RunResult RunQuilmara(const RunOptions& o) {
   std::vector<std::string> envStrings;
   for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
 
+  if (o.Prepare) o.Prepare(r.Dir);
+
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
   pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a program never outlives its test
     if (chdir(r.Dir.c_str()) != 0) _exit(126);
+    // The program is started as from a shell: a file-size limit ends it
+    // unless it takes care of that itself.
+    signal(SIGXFSZ, SIG_DFL);
+    if (o.FileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(o.FileSizeLimit), static_cast<rlim_t>(o.FileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    if (o.MemoryLimit >= 0 && !SanitizedBuild()) {
+      const rlimit limit{static_cast<rlim_t>(o.MemoryLimit), static_cast<rlim_t>(o.MemoryLimit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+    }
     int devnull = open("/dev/null", O_RDONLY);
     dup2(devnull, 0);
     dup2(outPipe[1], 1);
@@ -158,6 +195,20 @@ RunResult RunQuilmara(const RunOptions& o) {
   waitpid(pid, &status, 0);
   r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   return r;
+}
+
+bool SanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
 }
 
 bool ReadSnapshot(const std::string& path, Snapshot& snap) {

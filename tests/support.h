@@ -45,6 +45,11 @@ void StartHeadless(const std::string& script, const std::string& dir, const char
 // The same, and graphics mode entered with a cleared screen.
 void StartHeadlessGraphics(const std::string& script, const std::string& dir, const char* adapter = "vga");
 
+// A disk that takes Room more bytes and is full from then on: the DOS
+// layer's host writes answer as write(2) does on a full disk (a short count,
+// then -1 with ENOSPC). In effect until the next platform start.
+void FillDiskAfter(int64_t room);
+
 // Runs the real program in a new temporary folder.
 struct RunOptions {
   std::string Script;                        // the input script; none when empty and NoScript
@@ -54,6 +59,11 @@ struct RunOptions {
   std::map<std::string, std::string> Env;    // more settings
   std::vector<std::string> Args;
   int TimeoutSeconds = 120;
+  std::function<void(const std::string& dir)> Prepare;  // makes more of the folder before the run
+  int64_t FileSizeLimit = -1;  // the run's file-size limit in bytes (RLIMIT_FSIZE), -1 for none
+  // The run's address space in bytes (RLIMIT_AS), -1 for none; not set for
+  // a sanitized program, whose shadow memory needs far more.
+  int64_t MemoryLimit = -1;
 };
 struct RunResult {
   int ExitCode = -1;
@@ -64,6 +74,8 @@ struct RunResult {
   std::string operator/(const std::string& name) const { return Dir + "/" + name; }
 };
 RunResult RunQuilmara(const RunOptions& options);
+// True when the tests and the program they start are built with the sanitizers.
+bool SanitizedBuild();
 
 // A snapshot read back: pixel values and the palette.
 struct Snapshot {

@@ -161,6 +161,31 @@ TEST_F(ToolsMenuTest, ColourPanelOpensOverBothMenus) {
   EXPECT_EQ(Heap.BlocksInUse, 0u);
 }
 
+// The panel's one press is used up, also when it misses every cell: with the
+// circle tool current, a press over the canvas that closes the panel sets no
+// centre there once the panel and the menus are gone.
+TEST_F(ToolsMenuTest, ColourPanelPressThatMissesEveryCellReachesNoTool) {
+  struct Case {
+    const char* Label;
+    std::string Press;
+  };
+  const Case cases[] = {
+      {"the row shared by cells 7 and 8", Click(400, 185)},
+      {"the panel's left edge", Click(350, CellY(8))},
+      {"outside the panel", Click(500, 300)},
+  };
+  for (const Case& c : cases) {
+    Start(Move(600, 20) + Shape(1) + Tools(4) + Item(kColoursMenu, 2) + c.Press + Shot("after.png") + EndInWindow());
+    PaintStripes();
+    const std::vector<uint8_t> before = Graph.Pixels;
+    MainLoop();
+    const Snapshot after = Snap("after.png");
+    EXPECT_EQ(FirstDifference(after.Pixels, before), "") << c.Label << ": no centre mark";
+    EXPECT_EQ(App.CurrentTool, Tool::Circle) << c.Label;
+    ExpectOnlyLongLivedBlocks(c.Label);
+  }
+}
+
 // ---------------------------------------------------------------- View menu: files
 
 TEST_F(ToolsMenuTest, ViewFilesChoosesTheWorkingFileName) {

@@ -6,7 +6,9 @@
 #include "common/globals.h"
 #include "common/path.h"
 #include "common/texts.h"
+#include "files/filemenu.h"
 #include "files/gsg.h"
+#include "files/wholefile.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -21,19 +23,25 @@
 
 namespace {
 
-const char kSettingsFile[] = "quilmara.dat";
 const char kMarker[] = "larkspen";
 
 // Where the settings file was looked for at start-up: it is written there
 // again at the end, whatever directory the user has changed to meanwhile.
-std::string settingsPath = kSettingsFile;
+std::string settingsPath = SettingsFileName;
 
-std::string StartDirectoryFile(const char* name) {
-  std::string dir;
-  if (DosGetCurrentDir(0, dir) != DosOk) return name;
-  std::string path = std::string(1, static_cast<char>('A' + DosGetDrive())) + ":\\" + dir;
-  if (!dir.empty()) path += "\\";
-  return path + name;
+// The drive and directory the program runs in now, "C:\" or "C:\SUB\".
+std::string CurrentFolder() {
+  std::string full;
+  if (DosFullName(SettingsFileName, full) != DosOk) return "";
+  return full.substr(0, full.rfind('\\') + 1);
+}
+
+// The picture's name as the settings file keeps it: as the name field shows
+// it when its file lies in the folder the program started in, otherwise with
+// its drive and directory, so that the next start opens the same file.
+std::string RememberedName() {
+  if (App.PictureDir.empty() || App.PictureDir == App.StartFolder) return App.PictureName;
+  return PictureFile();
 }
 
 }  // namespace
@@ -56,9 +64,9 @@ void StartGraphics(std::string_view driverPath) {
 }
 
 bool ReadSettings() {
-  if (!FileExists(kSettingsFile)) return false;
+  if (!FileExists(SettingsFileName)) return false;
   int16_t h = -1;
-  if (DosOpen(kSettingsFile, DosReadOnly, h) != DosOk) return false;
+  if (DosOpen(SettingsFileName, DosReadOnly, h) != DosOk) return false;
   std::string line;
   bool marked = false;
   if (DosReadLine(h, line, MaxString)) {
@@ -74,12 +82,11 @@ bool ReadSettings() {
 }
 
 void WriteSettings() {
-  int16_t h = -1;
-  if (DosCreate(settingsPath, h) != DosOk) return;
-  std::string text = std::string(kMarker) + "\r\n" + App.PictureName + "\r\n";
-  uint16_t written = 0;
-  DosWrite(h, text.data(), static_cast<uint16_t>(text.size()), written);
-  DosClose(h);
+  const std::string text = std::string(kMarker) + "\r\n" + RememberedName() + "\r\n";
+  WriteFileWhole(settingsPath, [&](int16_t h) {
+    uint16_t written = 0;
+    return DosWrite(h, text.data(), static_cast<uint16_t>(text.size()), written) == DosOk && written == text.size();
+  });
 }
 
 void FarewellScreen() {
@@ -110,11 +117,11 @@ void StartUp() {
   Font = FontModuleState{};
 
   // Font module start-up.
-  if (!FileExists("hzk16")) {
+  if (!FileExists(FontFileName)) {
     ConsoleWrite("not find file \"hzk16\"");
     ProcessExit(0);
   }
-  OpenFont("hzk16");
+  OpenFont(FontFileName);
   App.StoreSlot1Full = false;
   App.StoreSlot2Full = false;
 
@@ -124,7 +131,7 @@ void StartUp() {
 
   // The main sequence.
   ResetMouse();
-  if (!FileExists("egavga.bgi")) {
+  if (!FileExists(DriverFileName)) {
     ConsoleWrite("not found EGAVGA.BGI");
     ProcessExit(0);
   }
@@ -136,18 +143,22 @@ void StartUp() {
     ProcessExit(0);
   }
   App.SkipDiscFill = ProgramArgument(1) == "/s";
-  settingsPath = StartDirectoryFile(kSettingsFile);
+  App.StartFolder = CurrentFolder();
+  settingsPath = App.StartFolder + SettingsFileName;
+  // A save that was killed while it wrote leaves its temporary file here.
+  RemoveLeftTemporaries(App.StartFolder);
   if (!ReadSettings()) ChoiceBox(Text::Statement, Text::Ok, "", Text::Welcome1, Text::Welcome2);
   DrawMainWindow();
 
-  // The remembered picture.
+  // The remembered picture, drawn within the canvas whatever its size.
   HideMouse();
   if (FileExists(App.PictureName)) {
+    NamePicture(App.PictureName);
     DrawNameField();
     ClearCanvasInside();
-    LoadGsg(CanvasInside().X1, CanvasInside().Y1, App.PictureName);
+    LoadGsgWithin(CanvasInside().X1, CanvasInside().Y1, App.PictureName, CanvasPicture());
   } else {
-    App.PictureName = Text::Untitled.Chinese;
+    NamePicture(Text::Untitled.Chinese);
     DrawNameField();
   }
   ShowMouse();

@@ -1,6 +1,8 @@
 // The File menu's commands: open, new, path, save, save as, delete and exit.
 #include "files/filemenu.h"
 
+#include <algorithm>
+
 #include "common/globals.h"
 #include "common/path.h"
 #include "common/texts.h"
@@ -24,18 +26,19 @@ void GetFileName(std::string& prompt) {
   App.WorkFileName = IsWildcard(prompt) ? PickFile(prompt) : Str255(prompt);
 }
 
-// Stores the picture on the screen under Name; false when the save failed.
-// In the window the status text shows in the name field and a box reports
-// the end; in full-screen mode only a failure is reported.
+// Stores the canvas, (X1 + 1, Y1 + 1)-(X2, Y2) of CanvasRect in both modes,
+// under Name; false when the save failed. In the window the status text
+// shows in the name field and a box reports the end; in full-screen mode
+// only a failure is reported.
 bool StorePicture(const std::string& name) {
-  const Rect16& c = App.CanvasRect;
+  const Rect16 c = CanvasPicture();
   bool ok;
   if (App.FullScreenMode) {
-    ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2 - 50, name);
+    ok = SaveWithoutOutline(c, name);
   } else {
     const WindowLayout l = MainWindowLayout();
     DrawHzText(l.Status.X, l.Status.Y, Text::Saving, 4);
-    ok = SaveGsg(c.X1 + 1, c.Y1 + 1, c.X2, c.Y2, name);
+    ok = SaveWithoutOutline(c, name);
     SetFillStyle(SolidFill, 7);
     Bar(l.StatusField.X1, l.StatusField.Y1, l.StatusField.X2, l.StatusField.Y2);
     if (ok) MessageBox(Text::Notice, Text::FileSaved);
@@ -53,14 +56,15 @@ std::string NameQuestion(std::string_view start, std::string_view path) {
   return Str255(line);
 }
 
-// Names the picture and stores it; a failed save keeps the old name.
+// Names the picture and stores it; a failed save keeps the old name and place.
 bool NameAndStore(const std::string& name) {
-  const std::string old = App.PictureName;
-  App.PictureName = name;
+  const std::string oldName = App.PictureName, oldDir = App.PictureDir;
+  NamePicture(name);
   HideMouse();
   DrawNameField();
   if (!StorePicture(name)) {
-    App.PictureName = old;
+    App.PictureName = oldName;
+    App.PictureDir = oldDir;
     HideMouse();
     DrawNameField();
     return false;
@@ -76,18 +80,19 @@ void Open() {
     const GsgProbe p = ProbeGsg(w);
     // The picture is read before anything changes: a file that cannot be
     // read is answered like one that is not a picture, and the picture on
-    // the screen and its name stay.
-    GsgPicture picture;
+    // the screen and its name stay. Only what can reach the screen is read.
+    GsgPart picture;
+    const Rect16 at = CanvasInside();
     if (p == GsgProbe::TooLarge && !App.FullScreenMode) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
-    } else if (p == GsgProbe::NotGsg || !ReadGsg(w, picture)) {
+    } else if (p == GsgProbe::NotGsg || !ReadGsg(w, at.X1, at.Y1, ScreenArea(), picture)) {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
     } else {
       HideMouse();
-      App.PictureName = w;
+      NamePicture(w);
       DrawNameField();
       ClearCanvasInside();
-      DrawGsg(CanvasInside().X1, CanvasInside().Y1, picture);
+      DrawGsg(at.X1, at.Y1, picture, ScreenArea());
       ShowMouse();
     }
   } else if (!w.empty()) {
@@ -99,24 +104,33 @@ void New() {
   HideMouse();
   ClearCanvas();
   ShowMouse();
-  App.PictureName = Text::Untitled.Chinese;
+  NamePicture(Text::Untitled.Chinese);
   DrawNameField();
 }
 
+// The picture is saved where it was opened or last saved, whatever the
+// current directory is now.
 void Save() {
   if (App.PictureName == Text::Untitled.Chinese) {
     SaveAs();
     return;
   }
+  const std::string file = PictureFile();
+  if (IsProgramFile(file)) {
+    MessageBox(Text::Warning, Text::InvalidFileName);
+    return;
+  }
   HideMouse();
-  StorePicture(App.PictureName);
+  StorePicture(file);
   ShowMouse();
 }
 
 void Delete() {
   GetFileName(App.TypedFileName);
   const std::string& w = App.WorkFileName;
-  if (FileExists(w)) {
+  if (IsProgramFile(w)) {
+    MessageBox(Text::Warning, Text::InvalidFileName);
+  } else if (FileExists(w)) {
     const std::string line2 = NameQuestion(Text::DeleteNameStart, w);
     if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyDeleteFile, line2) == 1) {
       // Success only when the named file itself was deleted and is gone: the
@@ -132,6 +146,37 @@ void Delete() {
 }
 
 }  // namespace
+
+bool SaveWithoutOutline(const Rect16& r, std::string_view name) {
+  HideMouse();
+  if (App.BlockDefined) ToggleBlockOutline();
+  const bool ok = SaveGsg(r.X1, r.Y1, r.X2, r.Y2, name);
+  HideMouse();
+  if (App.BlockDefined) ToggleBlockOutline();
+  ShowMouse();
+  return ok;
+}
+
+void NamePicture(const std::string& name) {
+  App.PictureName = name;
+  App.PictureDir.clear();
+  std::string full;
+  if (name != Text::Untitled.Chinese && DosFullName(name, full) == DosOk)
+    App.PictureDir = full.substr(0, full.rfind('\\') + 1);
+}
+
+std::string PictureFile() {
+  if (App.PictureDir.empty()) return App.PictureName;
+  const std::string& n = App.PictureName;
+  return Str255(App.PictureDir + n.substr(n.find_last_of("\\/:") + 1));
+}
+
+bool IsProgramFile(std::string_view path) {
+  if (path.empty()) return false;
+  for (const char* file : {SettingsFileName, FontFileName, DriverFileName})
+    if (DosSameFile(path, App.StartFolder + file)) return true;
+  return false;
+}
 
 bool IsWildcard(std::string_view path) {
   PathParts p = SplitPath(path);
@@ -169,13 +214,18 @@ std::string PickFile(std::string_view mask) {
   MenuA.Top = 60;
   MenuA.Width = 165;
   MenuA.Count = 0;
+  // As many names as the list has room for on the screen, at most 15.
+  const uint16_t room = std::min<uint16_t>(15, MenuItemsThatFit(MenuA.Top));
   do {
     MenuA.Items[MenuA.Count++] = search.Name.substr(0, 20);
-  } while (MenuA.Count < 15 && DosFindNext(search) == DosOk);
+  } while (MenuA.Count < room && DosFindNext(search) == DosOk);
   const uint16_t k = ListMenu(MenuA);
   CloseMenu(MenuA);
-  if (InRange(k, 0, 20)) return MenuA.Items[k - 1];
-  return "";
+  if (!InRange(k, 0, 20)) return "";
+  // The name picked lies where the mask looked: in its directory and drive.
+  const size_t cut = mask.find_last_of("\\/:");
+  const std::string_view dir = mask.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
+  return Str255(std::string(dir) + MenuA.Items[k - 1]);
 }
 
 void ChangeDirectory() {
@@ -200,7 +250,9 @@ bool SaveAs() {
   GetFileName(App.TypedFileName);
   const std::string w = App.WorkFileName;
   bool stored = false;
-  if (FileExists(w) && CanCreate(w)) {
+  if (IsProgramFile(w)) {
+    MessageBox(Text::Warning, Text::InvalidFileName);
+  } else if (FileExists(w) && CanCreate(w)) {
     if (AskOverwrite(w)) stored = NameAndStore(w);
   } else if (!FileExists(w) && !w.empty() && CanCreate(w)) {
     stored = NameAndStore(w);

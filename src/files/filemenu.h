@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/types.h"
+
 // Opens the File menu (the menu-bar button "程序") and runs the chosen command.
 void FileMenu();
 
@@ -16,9 +18,28 @@ std::string NameAndExt(std::string_view path);
 bool AskOverwrite(std::string_view path);
 // True when a file of that name can be written; the file system is left as it was.
 bool CanCreate(std::string_view path);
-// Lists the names matching Mask (at most 15) and returns the one chosen, or
-// the empty string when nothing matches or nothing is chosen.
+// Lists the names matching Mask (at most 15, and only as many as fit on the
+// screen) and returns the one chosen with the directory and drive of the mask
+// in front of it (SUB\*.GSG gives SUB\PIC.GSG), or the empty string when
+// nothing matches or nothing is chosen.
 std::string PickFile(std::string_view mask);
+
+// Names the picture on the screen: PictureName as the name field shows it,
+// and PictureDir, the drive and directory its file Name is in now (none for
+// the untitled picture), so that Save writes the file there whatever the
+// current directory is later.
+void NamePicture(const std::string& name);
+// The file Save writes the picture to: its name in PictureDir (PictureName
+// itself when no directory is kept).
+std::string PictureFile();
+// True for the files that the program keeps in the folder it started in, the
+// settings file and the two run-time files: no command writes over them or
+// deletes them.
+bool IsProgramFile(std::string_view path);
+// Saves the screen rectangle R to the file Name with the block outline, when
+// a block is defined, taken off the screen meanwhile and put back after;
+// false when the save failed. Leaves the pointer shown, as SaveGsg does.
+bool SaveWithoutOutline(const Rect16& r, std::string_view name);
 
 // The Path command: changes the current directory, and drive, to the one typed.
 void ChangeDirectory();

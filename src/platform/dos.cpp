@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -40,12 +42,19 @@ void DropAhead(OpenFile& f) {
   f.AheadPos = 0;
 }
 
+// The host's write call, or the one a test put in its place.
+int64_t HostWrite(int fd, const void* data, size_t count) {
+  if (Dos.HostWrite) return Dos.HostWrite(fd, data, count);
+  return write(fd, data, count);
+}
+
 // Passes the bytes written so far on to the host file, as a disk cache
-// writes them behind; false when they could not all be written.
+// writes them behind; false when they could not all be written (a full disk,
+// a file-size limit, an I/O error).
 bool Flush(OpenFile& f) {
   size_t done = 0;
   while (done < f.Pending.size()) {
-    ssize_t n = write(f.Fd, f.Pending.data() + done, f.Pending.size() - done);
+    int64_t n = HostWrite(f.Fd, f.Pending.data() + done, f.Pending.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       f.Failed = true;
@@ -135,6 +144,7 @@ struct Resolved {
   std::string Host;              // the host path
   uint8_t Drive = 0;
   std::vector<std::string> Dos;  // the DOS components from the root, in capitals
+  std::string Last;              // the last of them as written
   bool Exists = false;           // the last component names an existing entry
 };
 
@@ -200,9 +210,60 @@ uint16_t Resolve(std::string_view path, bool allowMissing, Resolved& out, bool l
     }
   }
   out.Host = host;
+  out.Last = dos.empty() ? "" : dos.back();
   for (auto& d : dos) d = Upper(d);
   out.Dos = dos;
   return DosOk;
+}
+
+// The host's own name for a path, links resolved; empty when it has none.
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  std::string r = real;
+  std::free(real);
+  return r;
+}
+
+std::string ParentOf(const std::string& host) { return host.substr(0, host.rfind('/')); }
+
+bool Within(const std::string& real, const std::string& root) {
+  if (real.empty() || root.empty()) return false;
+  if (root == "/") return true;
+  return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                          real[root.size()] == '/');
+}
+
+// What may be written, made, renamed or deleted: an entry inside its drive's
+// host folder, reached through no link that leads out of it; a link itself
+// only when its target lies inside the drive too. A missing entry is judged by
+// the folder it would be made in. DosFileNotFound or DosPathNotFound, as for a
+// name that is not there, when the entry lies elsewhere.
+uint16_t InsideDrive(const Resolved& r) {
+  const std::string root = RealPath(Host.Drives[r.Drive]);
+  struct stat st;
+  if (lstat(r.Host.c_str(), &st) == 0) return Within(RealPath(r.Host), root) ? DosOk : DosFileNotFound;
+  return Within(RealPath(ParentOf(r.Host)), root) ? DosOk : DosPathNotFound;
+}
+
+// The entries DOS sees: regular files and directories.
+bool DosVisible(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
+// Opens a host file without ever waiting (a FIFO or a device would make a
+// plain open wait) and keeps it only when it is a regular file; the handle
+// then blocks as usual. -1 with errno set otherwise.
+int OpenPlainFile(const std::string& host, int flags, mode_t mode = 0) {
+  const int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  const int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
 }
 
 bool HostReadOnly(const struct stat& st) { return !(st.st_mode & S_IWUSR); }
@@ -265,7 +326,7 @@ uint16_t DosGetAttributes(std::string_view path, uint8_t& attr) {
   uint16_t err = Resolve(path, false, r);
   if (err) return err;
   struct stat st;
-  if (stat(r.Host.c_str(), &st) != 0) return DosFileNotFound;
+  if (stat(r.Host.c_str(), &st) != 0 || !DosVisible(st)) return DosFileNotFound;
   attr = AttributesOf(st);
   return DosOk;
 }
@@ -276,9 +337,10 @@ uint16_t DosCreate(std::string_view path, int16_t& handle) {
   uint16_t err = Resolve(path, true, r);
   if (err) return err == DosFileNotFound ? DosPathNotFound : err;
   if (r.Dos.empty()) return DosAccessDenied;
+  if (uint16_t outside = InsideDrive(r)) return outside;
   struct stat st;
-  if (stat(r.Host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || HostReadOnly(st))) return DosAccessDenied;
-  int fd = open(r.Host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  if (stat(r.Host.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || HostReadOnly(st))) return DosAccessDenied;
+  int fd = OpenPlainFile(r.Host, O_RDWR | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return errno == ENOENT ? DosPathNotFound : DosAccessDenied;
   return TakeHandle(fd, handle);
 }
@@ -289,11 +351,14 @@ uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle) {
   uint16_t err = Resolve(path, false, r);
   if (err) return err;
   struct stat st;
-  if (stat(r.Host.c_str(), &st) != 0) return DosFileNotFound;
+  if (stat(r.Host.c_str(), &st) != 0 || !DosVisible(st)) return DosFileNotFound;
   if (S_ISDIR(st.st_mode)) return DosAccessDenied;
-  if (mode != DosReadOnly && HostReadOnly(st)) return DosAccessDenied;
+  if (mode != DosReadOnly) {
+    if (HostReadOnly(st)) return DosAccessDenied;
+    if (uint16_t outside = InsideDrive(r)) return outside;
+  }
   int flags = mode == DosReadOnly ? O_RDONLY : mode == DosWriteOnly ? O_WRONLY : O_RDWR;
-  int fd = open(r.Host.c_str(), flags);
+  int fd = OpenPlainFile(r.Host, flags);
   if (fd < 0) return DosAccessDenied;
   return TakeHandle(fd, handle);
 }
@@ -368,8 +433,9 @@ uint16_t DosDelete(std::string_view path) {
   Resolved r;
   uint16_t err = Resolve(path, false, r);
   if (err) return err;
+  if (uint16_t outside = InsideDrive(r)) return outside;
   struct stat st;
-  if (stat(r.Host.c_str(), &st) != 0) return DosFileNotFound;
+  if (stat(r.Host.c_str(), &st) != 0 || !DosVisible(st)) return DosFileNotFound;
   if (S_ISDIR(st.st_mode) || HostReadOnly(st)) return DosAccessDenied;
   return unlink(r.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
 }
@@ -381,6 +447,8 @@ uint16_t DosRename(std::string_view from, std::string_view to) {
   if (err) return err;
   err = Resolve(to, true, b);
   if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (uint16_t outside = InsideDrive(a)) return outside;
+  if (uint16_t outside = InsideDrive(b)) return outside == DosFileNotFound ? DosAccessDenied : outside;
   if (b.Exists || a.Drive != b.Drive) return DosAccessDenied;
   return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
 }
@@ -392,10 +460,67 @@ uint16_t DosReplace(std::string_view from, std::string_view to) {
   if (err) return err;
   err = Resolve(to, true, b);
   if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (uint16_t outside = InsideDrive(a)) return outside;
+  if (uint16_t outside = InsideDrive(b)) return outside;
   struct stat st;
-  if (b.Exists && stat(b.Host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || HostReadOnly(st)))
-    return DosAccessDenied;
+  if (stat(a.Host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosFileNotFound;
+  if (b.Exists && lstat(b.Host.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || HostReadOnly(st))) {
+    // Only a regular file is replaced, or a link inside the drive to one.
+    if (!S_ISLNK(st.st_mode) || stat(b.Host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || HostReadOnly(st))
+      return DosAccessDenied;
+  }
   return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle) {
+  if (Fault()) return DosAccessDenied;
+  const size_t cut = path.find_last_of("\\/:");
+  const std::string dir(path.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
+  static unsigned serial = static_cast<unsigned>(getpid()) * 7919u;
+  for (int tries = 0; tries < 1000; ++tries) {
+    char name[16];
+    std::snprintf(name, sizeof name, "~QM%05X.TMP", (++serial) & 0xFFFFFu);
+    Resolved r;
+    uint16_t err = Resolve(dir + name, true, r);
+    if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+    if (r.Exists) continue;
+    if (uint16_t outside = InsideDrive(r)) return outside;
+    const int fd = OpenPlainFile(r.Host, O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return errno == ENOENT ? DosPathNotFound : DosAccessDenied;
+    made = dir + name;
+    return TakeHandle(fd, handle);
+  }
+  return DosAccessDenied;
+}
+
+bool DosIsTempName(std::string_view name) {
+  if (name.size() != 12 || name.substr(0, 3) != "~QM" || name.substr(8) != ".TMP") return false;
+  for (char c : name.substr(3, 5))
+    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+uint16_t DosFullName(std::string_view path, std::string& full) {
+  Resolved r;
+  uint16_t err = Resolve(path, true, r);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  full = std::string(1, static_cast<char>('A' + r.Drive)) + ":";
+  for (size_t i = 0; i < r.Dos.size(); ++i) full += "\\" + (i + 1 == r.Dos.size() ? r.Last : r.Dos[i]);
+  if (r.Dos.empty()) full += "\\";
+  return DosOk;
+}
+
+bool DosSameFile(std::string_view a, std::string_view b) {
+  Resolved ra, rb;
+  if (Resolve(a, true, ra) != DosOk || Resolve(b, true, rb) != DosOk || ra.Dos.empty() || rb.Dos.empty())
+    return false;
+  const std::string dirA = RealPath(ParentOf(ra.Host)), dirB = RealPath(ParentOf(rb.Host));
+  if (dirA.empty() || dirA != dirB || ra.Exists != rb.Exists) return false;
+  const std::string nameA = ra.Host.substr(ra.Host.rfind('/') + 1), nameB = rb.Host.substr(rb.Host.rfind('/') + 1);
+  // An entry that is there goes by its host name; one not yet made by its DOS
+  // name, which finds whichever of them is made first.
+  return ra.Exists ? nameA == nameB : SameName(nameA, nameB);
 }
 
 uint16_t DosCreateScratch(int16_t& handle) {
@@ -426,7 +551,7 @@ uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search) {
     std::string n = e->d_name;
     if (!IsDosName(n) || !MatchMask(pattern, n)) continue;
     struct stat st;
-    if (stat((dir + "/" + n).c_str(), &st) != 0) continue;
+    if (stat((dir + "/" + n).c_str(), &st) != 0 || !DosVisible(st)) continue;
     uint8_t a = AttributesOf(st);
     if ((a & AttrDirectory) && !(attr & AttrDirectory)) continue;
     search.Matches.push_back({Upper(n), a, static_cast<uint32_t>(st.st_size)});

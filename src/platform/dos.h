@@ -1,6 +1,12 @@
 // DOS file services on the host: drives and 8.3 names mapped onto host
 // directories, file handles, attributes, directory search, current drive and
 // directory. Every call returns a DOS error code, 0 when it succeeded.
+//
+// DOS sees only the regular files and the directories of a drive: any other
+// host entry (a FIFO, a device, a socket) is not there for it, and nothing is
+// ever opened in a way that could wait. Nothing outside the drives' host
+// folders is written, made, renamed or deleted: a name that leads out of its
+// drive through a link is answered as if it were not there.
 #pragma once
 
 #include <cstdint>
@@ -64,10 +70,16 @@ struct DosFaultSwitch {
   int16_t Spare = -1;  // operations on this open file are neither counted nor failed
 };
 
+// The host's write call, write(2), through which every byte written reaches a
+// host file. A test may put another in its place, one that answers as write(2)
+// does (the count written, or -1 with errno set), to see a full disk.
+using HostWriteCall = int64_t (*)(int fd, const void* data, size_t count);
+
 struct DosState {
   uint8_t CurrentDrive = 2;        // 0 is A:
   std::string CurrentDir[26];      // per drive, without the drive and the leading backslash
   DosFaultSwitch Faults;
+  HostWriteCall HostWrite = nullptr;  // nullptr: write(2) itself
 };
 
 extern DosState Dos;
@@ -89,11 +101,29 @@ uint16_t DosRename(std::string_view from, std::string_view to);
 // Puts the file From in the place of the file To in one step: To is replaced
 // as a whole or not at all.
 uint16_t DosReplace(std::string_view from, std::string_view to);
+// Creates a new file beside the file Path names (in its directory), with a
+// name of the form ~QMxxxxx.TMP (five hex digits) that no file there has yet,
+// open for reading and writing; Made gets its DOS path. A save writes there
+// first and puts the file in the place of the one it saves only when it is
+// complete.
+uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle);
+// True for a name of the form DosCreateTemp gives its files (no directory).
+bool DosIsTempName(std::string_view name);
+// The mask that finds the files DosCreateTemp makes.
+inline constexpr char DosTempMask[] = "~QM?????.TMP";
 // Creates a scratch file of the program's own in the host's temporary
 // directory, open for reading and writing. It has no name any user file or
 // setting could share, and it is gone as soon as it is closed (or the
 // process ends).
 uint16_t DosCreateScratch(int16_t& handle);
+// The full DOS name of a path, as DOS's TRUENAME gives it: the drive, the
+// directories from the root in capitals and the last name as written (cut to
+// 8.3), "C:\SUB\PIC.GSG". The directories on the way must exist; the
+// file need not.
+uint16_t DosFullName(std::string_view path, std::string& full);
+// True when the two paths lead to one entry of one host folder, or would once
+// it is made: also through another drive letter or a linked folder.
+bool DosSameFile(std::string_view a, std::string_view b);
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 // The current directory of a drive (0 the current drive, 1 A:, 2 B: ...),

@@ -2,6 +2,7 @@
 // every service reset, and the backend chosen.
 #include "platform/start.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,8 +28,11 @@ std::string Env(const char* name) {
   std::exit(2);
 }
 
-// Resets every piece of platform state, as at the start of a process.
+// Resets every piece of platform state, as at the start of a process. A
+// file-size limit of the host makes a write fail (EFBIG), as a full disk does,
+// instead of ending the process.
 void FreshState() {
+  std::signal(SIGXFSZ, SIG_IGN);
   Graph = GraphState{};
   MouseDriver = MouseDriverState{};
   Keyboard = KeyboardState{};

@@ -50,7 +50,7 @@ void MoveBlock() {
   Rect16& b = App.BlockRect;
   // The picture goes through the scratch file before the old place is
   // cleared, so that a file error can never lose the block.
-  GsgPicture kept;
+  GsgPart kept;
   if (!KeepBlockGsg(b.X1 - 1, b.Y1 - 1, b.X2 + 1, b.Y2 + 1, kept)) {
     MessageBox(Text::Warning, Text::SaveFailed);  // the block stays where it is
     return;
@@ -63,6 +63,9 @@ void MoveBlock() {
   DrawBlockGsg(x - 1, y - 1, kept);
   ShowMouse();
   b = Rect16{x, y, x + (b.X2 - b.X1), y + (b.Y2 - b.Y1)};
+  // The place click is used up: letting go of one button before the other
+  // must not reach the tool under the pointer.
+  WaitButtonRelease();
 }
 
 void ReadBlock() {
@@ -70,8 +73,9 @@ void ReadBlock() {
   if (FileExists(App.WorkFileName)) {
     MessageBox(Text::Notice, Text::ClickBothButtons);
     WaitPlaceClick();
-    if (!ReadBlockGsg(MouseState.X, MouseState.Y, App.WorkFileName))
-      ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
+    const bool read = ReadBlockGsg(MouseState.X, MouseState.Y, App.WorkFileName);
+    WaitButtonRelease();  // the place click is used up, as for a move
+    if (!read) ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
   } else if (!App.WorkFileName.empty()) {
     MessageBox(Text::Warning, Text::FileNotFound);
   }
@@ -93,7 +97,7 @@ void DeleteBlock() {
 // Writes the inside of the block, the picture without its outline.
 void SaveInside() {
   const Rect16& b = App.BlockRect;
-  if (SaveGsg(b.X1 + 1, b.Y1 + 1, b.X2 - 1, b.Y2 - 1, App.WorkFileName))
+  if (SaveWithoutOutline(Rect16{b.X1 + 1, b.Y1 + 1, b.X2 - 1, b.Y2 - 1}, App.WorkFileName))
     MessageBox(Text::Notice, Text::BlockSaved);
   else
     MessageBox(Text::Warning, Text::SaveFailed);
@@ -108,7 +112,9 @@ void SaveBlock() {
   }
   InputFileName(App.WorkFileName, ".gsg");
   const std::string& w = App.WorkFileName;
-  if (FileExists(w)) {
+  if (IsProgramFile(w)) {
+    MessageBox(Text::Warning, Text::InvalidFileName);
+  } else if (FileExists(w)) {
     if (AskOverwrite(w)) SaveInside();
   } else if (!w.empty()) {
     HideMouse();
@@ -142,7 +148,7 @@ void FullScreen() {
   App.BlockDefined = false;  // the block marked part of the picture given up
   App.FullScreenMode = true;
   App.MenuBarSaved = true;
-  App.PictureName = Text::Untitled.Chinese;
+  NamePicture(Text::Untitled.Chinese);
   ChoiceBox(Text::Warning, Text::Ok, "", Text::FullScreenEntered, Text::FullScreenMenuHint);
   ShowMouse();
 }
@@ -154,7 +160,7 @@ void Restore() {
   if (App.FullScreenMode) {
     if (ChoiceBox(Text::Questions, Text::Yes, Text::No, Text::SaveBeforeRestore, "") == 1) {
       if (!SaveAs()) return;
-      App.PictureName = Text::Untitled.Chinese;
+      NamePicture(Text::Untitled.Chinese);
     }
     FreeMenuBarImage();
     App.CanvasRect = MainWindowLayout().Canvas;
@@ -195,16 +201,9 @@ void SaveLineSettings() {
 void CancelBlock() {
   App.BlockDefined = false;
   SaveLineSettings();
-  SetLineStyle(DottedLn, 0, NormWidth);
-  const uint16_t colour = GetColor();
-  SetColor(4);
-  SetWriteMode(XORPut);
   HideMouse();
-  Rectangle(App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
+  ToggleBlockOutline();
   ShowMouse();
-  SetWriteMode(CopyPut);
-  SetLineStyle(SavedLineSettings.Style, 0, SavedLineSettings.Thickness);
-  SetColor(colour);
 }
 
 void WaitPlaceClick() {

@@ -113,6 +113,14 @@ void RubberBandTool(OutlineKind kind, const Canvas& c) {
   SetWriteMode(CopyPut);
 }
 
+// How far from the centre the centre mark, a circle of radius 1, reaches:
+// one pixel, or two with thick lines.
+int MarkReach() {
+  LineSettingsType line;
+  GetLineSettings(line);
+  return line.Thickness >= ThickWidth ? 2 : 1;
+}
+
 }  // namespace
 
 void LineTool(int x1, int y1, int x2, int y2) {
@@ -127,7 +135,7 @@ void CircleTool(int x1, int y1, int x2, int y2) {
   const Canvas c{x1, y1, x2, y2};
   bool hasCentre = false;
   bool pressOnCentre = false;  // the left button has stayed down since it set the centre
-  int cx = 0, cy = 0, r = 0;
+  int cx = 0, cy = 0, r = 0, half = 0;
   SavedImage square;
   PollMouse();
   while (c.HasPointer()) {
@@ -142,8 +150,11 @@ void CircleTool(int x1, int y1, int x2, int y2) {
       cx = MouseState.X;
       cy = MouseState.Y;
       r = std::min({MaxCircleRadius, cx - x1, x2 - cx, cy - y1, y2 - cy});
+      // The square also holds the whole centre mark, which thick lines draw
+      // beyond a square of half side 1.
+      half = std::max(r, MarkReach());
       HideMouse();
-      square = CaptureImage(cx - r, cy - r, cx + r, cy + r, false);
+      square = CaptureImage(cx - half, cy - half, cx + half, cy + half, false);
       Circle(cx, cy, 1);
       hasCentre = true;
       pressOnCentre = true;
@@ -153,7 +164,7 @@ void CircleTool(int x1, int y1, int x2, int y2) {
       // The radius is taken where the right button is let go.
       WaitButtonRelease();
       HideMouse();
-      PutImage(cx - r, cy - r, square.Image, NormalPut);
+      PutImage(cx - half, cy - half, square.Image, NormalPut);
       Circle(cx, cy, static_cast<uint16_t>(Distance(cx, cy, MouseState.X, MouseState.Y)));
       ShowMouse();
     }
@@ -191,6 +202,8 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
       keep();
     }
   }
+  // A run that ended before any press marked nothing: there is no block.
+  if (!hasPress) App.BlockDefined = false;
   SetWriteMode(CopyPut);
   SetColor(colour);
   SetLineStyle(line.LineStyle, 0, line.Thickness);

@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "common/types.h"
+#include "ui/mainwindow.h"
 
 // The largest radius of the square the circle tool saves around its centre.
 inline constexpr int MaxCircleRadius = 150;
-// The block outline: red, dotted, one pixel wide, drawn in XOR mode.
-inline constexpr uint16_t BlockOutlineColour = 4;
 
 // The line and rectangle tools, called by the main loop while the pointer is
 // inside the canvas (x1, y1)-(x2, y2). A left press in the canvas drags an XOR
@@ -22,8 +21,9 @@ void RectangleTool(int x1, int y1, int x2, int y2);
 
 // Called by the main loop while the pointer is inside the canvas. A left press
 // sets a centre, marked by a small ring, and saves the square around it that
-// stays within the canvas (half side at most MaxCircleRadius); a right press
-// nearer to the centre than that half side puts the square back and draws the
+// stays within the canvas (half side R, at most MaxCircleRadius; at least as
+// large as the ring, which thick lines draw two pixels wide of the centre); a
+// right press nearer to the centre than R puts the square back and draws the
 // circle through the point where the right button is let go. Returns as soon
 // as a poll finds the pointer outside the canvas, with no image kept.
 void CircleTool(int x1, int y1, int x2, int y2);
@@ -33,5 +33,6 @@ void CircleTool(int x1, int y1, int x2, int y2);
 // outline, which a drag stretches, and writes its corners into Block.
 // Returns as soon as a poll finds the pointer outside the canvas or the right
 // button down, leaving the outline on the screen and the write mode, colour
-// and line settings as they were (the line pattern 0).
+// and line settings as they were (the line pattern 0). A run without any
+// press leaves BlockDefined false: no block is marked.
 void BlockTool(int x1, int y1, int x2, int y2, Rect16& block);

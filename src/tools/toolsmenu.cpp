@@ -66,6 +66,9 @@ void ChooseColour(ColourTarget target) {
       ShowMouse();
     }
   }
+  // The panel's one press is used up, also when it missed every cell: the
+  // tool under the pointer must not take it once the panel is gone.
+  WaitButtonRelease();
   HideMouse();
   RestoreImage(under, 349, 4);
   ShowMouse();

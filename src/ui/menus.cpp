@@ -64,10 +64,18 @@ void SetUpMenu(PopupList& menu, int left, int top, int width, const Text::Phrase
   for (uint16_t i = 0; i < count && i < kMaxItems; ++i) menu.Items[i] = std::string(items[i].Shown()).substr(0, 20);
 }
 
+uint16_t MenuItemsThatFit(int top) {
+  return static_cast<uint16_t>(std::clamp((GetMaxY() - top) / kPitch, 0, int{kMaxItems}));
+}
+
 uint16_t ListMenu(PopupList& menu) {
   // A list with no items is not drawn and chooses nothing.
   if (menu.Count == 0) return 0;
-  const MenuGeometry g{menu.Left, menu.Top, menu.Width, std::min(menu.Count, kMaxItems)};
+  const uint16_t n = std::min(menu.Count, kMaxItems);
+  // An item reaches kPitch rows below the one before; the last one's band
+  // ends at T + kPitch N, the box 10 rows lower.
+  if (menu.Top + kPitch * n > GetMaxY()) menu.Top = std::max(0, GetMaxY() - kPitch * n - 10);
+  const MenuGeometry g{menu.Left, menu.Top, menu.Width, n};
   const int bottom = g.T + kPitch * g.N + 10;
 
   PopupOpened(g.L, g.T, g.L + g.W, bottom, &menu);

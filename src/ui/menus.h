@@ -29,8 +29,14 @@ extern PopupList MenuD;
 // Fills a record's place, size and items (each cut to 20 bytes).
 void SetUpMenu(PopupList& menu, int left, int top, int width, const Text::Phrase* items, uint16_t count);
 
+// How many items a list whose top edge is at Top shows with every item on
+// the screen.
+uint16_t MenuItemsThatFit(int top);
+
 // Draws the menu, lets the user choose and returns the item chosen, 1 ...
 // Count, or 0 when nothing was chosen. The menu stays drawn until CloseMenu.
+// A menu whose last item would lie below the screen (the Screen menu on EGA)
+// is drawn higher, its Top moved up so that it ends at the screen's last row.
 uint16_t ListMenu(PopupList& menu);
 // Puts back the screen the menu covered and frees it.
 void CloseMenu(PopupList& menu);

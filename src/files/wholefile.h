@@ -1,0 +1,20 @@
+// Writing a file whole: the bytes go to a temporary file beside it, which
+// takes the file's place only once it is complete, so that a failure (a full
+// disk, a file-size limit, a killed process) never leaves a file half written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// Writes the file Name anew: Write fills a new temporary file in Name's
+// directory through the open handle it is given and says whether it could;
+// the temporary file then replaces Name. False when anything failed: Name is
+// then as it was and no temporary file is left. Called by every save of the
+// program (pictures, blocks, the settings file).
+bool WriteFileWhole(std::string_view name, const std::function<bool(int16_t handle)>& write);
+
+// Removes the temporary files of the saves that never ended (the process was
+// killed while it wrote) from the directory Dir ("C:\" or "C:\SUB\"). Called
+// by start-up for the folder the program starts in.
+void RemoveLeftTemporaries(std::string_view dir);
