@@ -6,12 +6,14 @@
 #include "common/globals.h"
 #include "common/path.h"
 #include "common/texts.h"
+#include "files/filemenu.h"
 #include "files/gsg.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/requests.h"
 #include "platform/start.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
@@ -36,7 +38,58 @@ std::string StartDirectoryFile(const char* name) {
   return path + name;
 }
 
+// The drawing state a caller of a poll is in, kept while the exit question
+// is asked over its screen and put back afterwards.
+struct CallerState {
+  int16_t WriteMode;
+  uint16_t Colour;
+  LineSettingsType Line;
+  FillSettingsType Fill;
+  int16_t X, Y;  // the current position
+  uint16_t Buttons;
+  int16_t MouseX, MouseY;
+  bool CursorShown;
+  CursorShape Shape;
+  bool ShapeSet;
+};
+
+CallerState KeepCallerState() {
+  CallerState c{GetWriteMode(), GetColor(), {}, {}, GetX(), GetY(), MouseState.Buttons, MouseState.X,
+                MouseState.Y, MouseState.CursorShown, MouseState.Shape, MouseState.ShapeSet};
+  GetLineSettings(c.Line);
+  GetFillSettings(c.Fill);
+  return c;
+}
+
+void RestoreCallerState(const CallerState& c) {
+  if (c.ShapeSet) SetCursorShape(c.Shape);
+  if (!c.CursorShown) HideMouse();
+  SetWriteMode(c.WriteMode);
+  SetColor(c.Colour);
+  SetLineStyle(c.Line.LineStyle, c.Line.Pattern, c.Line.Thickness);
+  SetFillStyle(c.Fill.Pattern, c.Fill.Colour);
+  MoveTo(c.X, c.Y);
+  MouseState.Buttons = c.Buttons;
+  MouseState.X = c.MouseX;
+  MouseState.Y = c.MouseY;
+}
+
 }  // namespace
+
+void AnswerWindowRequest(WindowRequest request) {
+  if (request != WindowRequest::Close || App.QuitRequested) return;
+  const CallerState caller = KeepCallerState();
+  SetWriteMode(CopyPut);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  SetCursorShape(CursorHand);
+  AskExit();
+  // A close meanwhile was answered by this question.
+  DropWindowRequests(WindowRequest::Close);
+  if (App.QuitRequested && !MainLoopAtItsOwnPoll()) ShutDown();
+  // The click that answered is not taken for the caller's.
+  WaitButtonRelease();
+  RestoreCallerState(caller);
+}
 
 void StartGraphics(std::string_view driverPath) {
   int16_t driver = Detect, mode = 0;
@@ -83,6 +136,8 @@ void WriteSettings() {
 }
 
 void FarewellScreen() {
+  // From here on a close of the window ends the wait instead of asking.
+  SetWindowRequestHandler(nullptr);
   ClearDevice();
   HideMouse();
   DrawFramedPanel(150, 100, 450, 300, 7, false);
@@ -100,7 +155,7 @@ void FarewellScreen() {
   for (;;) {
     if (KeyPressed()) break;
     if (AnyButtonDown()) break;
-    if (WindowCloseRequested()) break;
+    if (WindowRequestPending(WindowRequest::Close)) break;
   }
 }
 
@@ -108,6 +163,7 @@ void StartUp() {
   App = AppGlobals{};
   MouseState = MouseModuleState{};
   Font = FontModuleState{};
+  SetWindowRequestHandler(AnswerWindowRequest);
 
   // Font module start-up.
   if (!FileExists("hzk16")) {
