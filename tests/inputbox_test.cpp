@@ -86,6 +86,32 @@ TEST_F(InputTest, FieldEditingAndTheWaysToClose) {
   }
 }
 
+// The caret under the next character position blinks on the BIOS timer:
+// shown for half a second from the dialog's opening, hidden for the next
+// half, shown again; a key shows it at once where the next character goes.
+// It is not on the screen the dialog gives back.
+TEST_F(InputTest, TheCaretBlinksHalfASecondOnAndOffAndShowsAtEachKey) {
+  struct Moment {
+    const char* Name;
+    const char* Shown;
+    DialogCaret Caret;
+  };
+  const Moment moments[] = {{"open.png", "AB", DialogCaret::Shown},
+                        {"later.png", "AB", DialogCaret::Hidden},
+                        {"second.png", "AB", DialogCaret::Shown},
+                        {"typed.png", "ABx", DialogCaret::Shown},
+                        {"typed-later.png", "ABx", DialogCaret::Hidden}};
+  Start("wait 100\nsnap open.png\nwait 500\nsnap later.png\nwait 450\nsnap second.png\nwait 300\nkey x\n"
+        "snap typed.png\nwait 550\nsnap typed-later.png\nkey Enter\n");
+  std::string text = "AB";
+  InputBox(Text::PathCaption, text);
+  EXPECT_EQ(text, "ABx");
+  ExpectClosedCleanly();
+  for (const Moment& m : moments)
+    EXPECT_EQ(InputBoxPicture(Text::PathCaption, m.Shown, DialogHeld::None, m.Caret).Difference(Snap(m.Name)), "")
+        << m.Name;
+}
+
 TEST_F(InputTest, DrawingSettingsAreGivenBack) {
   for (const char* close : {kEnter, kOk, kCancel}) {
     Start(std::string("move 600 400\nwait 20\ntype ab\nkey Backspace\n") + close);
