@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-test deps-package build build-asan build-fuzz run test test-normal test-asan test-fuzz fuzz install bench soak clean
+.PHONY: all deps deps-test deps-package deps-bench build build-asan build-fuzz run test test-normal test-asan test-fuzz fuzz install bench soak clean
 PREFIX ?= /usr/local
 
 all: build
@@ -19,6 +19,8 @@ deps-test:
 	@scripts/install-deps test
 deps-package:
 	@scripts/install-deps package
+deps-bench:
+	@scripts/install-deps bench
 
 # How the build folders are configured. `make build` on a fresh folder builds
 # only the program, its tool and their run-time files (no GoogleTest, no X11);
@@ -30,7 +32,8 @@ CHECK_OPTIONS =
 test: BUILD_OPTIONS = -DQUILMARA_TESTS=ON -DQUILMARA_WERROR=ON
 test: CHECK_OPTIONS = -DQUILMARA_WERROR=ON
 bench soak: BUILD_OPTIONS = -DQUILMARA_TESTS=ON
-bench soak: deps-test
+bench: deps-bench
+soak: deps-test
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_OPTIONS) >/dev/null
@@ -127,6 +130,8 @@ icons: build
 	@cmake --build $(BUILD) --target mkicon
 	@$(BUILD)/mkicon packaging/icons/quilmara.pixels packaging/icons
 
+# The window benchmarks run the peer paint programs grafx2 and mtPaint
+# beside the program; BENCH_ROUNDS and BENCH_BASELINE as bench/run says.
 bench: build
 	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)

@@ -1,8 +1,10 @@
 // Benchmarks of the program's platform and files, printed as figures:
 // polls per second of the headless backend, saving and loading the canvas as
-// GSG against plain file I/O of the same bytes, and the time from start to
-// the first frame of the main window in a real window under Xvfb.
-//   quilmara_bench [--window DISPLAY]
+// GSG against plain file I/O of the same bytes; and with --window the program
+// in a real window under Xvfb, beside the peer paint programs that are
+// installed (bench_window.cpp).
+//   quilmara_bench
+//   quilmara_bench --window DISPLAY [--rounds N] [--baseline PROGRAM]
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@
 #include "platform/start.h"
 
 // In bench_window.cpp, away from the program's names.
-void FirstFrame(const char* display);
+void WindowBenchmarks(const char* display, int rounds, const std::string& baseline);
 
 namespace {
 
@@ -92,8 +94,14 @@ void GsgAgainstPlainFiles() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--window") {
-    FirstFrame(argv[2]);
+  if (argc >= 3 && std::string(argv[1]) == "--window") {
+    int rounds = 5;
+    std::string baseline;
+    for (int i = 3; i + 1 < argc; i += 2) {
+      if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+      if (std::string(argv[i]) == "--baseline") baseline = argv[i + 1];
+    }
+    WindowBenchmarks(argv[2], rounds, baseline);
     return 0;
   }
   Polls();

@@ -30,6 +30,9 @@ struct EditCase {
   const char* Final;  // the closing action
   const char* Shown;  // what the field shows before it
   const char* Result;
+  // The caret at the snapshot: shown for the first half second after the
+  // dialog opened or a key was typed, hidden for the next.
+  DialogCaret Caret = DialogCaret::Shown;
 };
 
 const char kEnter[] = "key Enter\n";
@@ -63,7 +66,7 @@ TEST_F(InputTest, FieldEditingAndTheWaysToClose) {
       {"clicks off the buttons do nothing", "AB",
        "click 200 160\nclick 330 186 right\nclick 150 186\nclick 200 186\nclick 175 172\nclick 250 186\n"
        "click 275 200 both\nclick 600 400\n",
-       kEnter, "AB", "AB"},
+       kEnter, "AB", "AB", DialogCaret::Hidden},
       {"OK, left button", "AB", "type C\n", kOk, "ABC", "ABC"},
       {"OK, right button", "AB", "", "click 151 173 right\n", "AB", "AB"},
       {"OK, both buttons", "AB", "", "click 199 199 both\n", "AB", "AB"},
@@ -78,8 +81,35 @@ TEST_F(InputTest, FieldEditingAndTheWaysToClose) {
     InputBox(Text::PathCaption, text);
     EXPECT_EQ(text, c.Result) << c.Label;
     ExpectClosedCleanly(c.Label);
-    EXPECT_EQ(InputBoxPicture(Text::PathCaption, c.Shown).Difference(Snap("field.png")), "") << c.Label;
+    EXPECT_EQ(InputBoxPicture(Text::PathCaption, c.Shown, DialogHeld::None, c.Caret).Difference(Snap("field.png")), "")
+        << c.Label;
   }
+}
+
+// The caret under the next character position blinks on the BIOS timer:
+// shown for half a second from the dialog's opening, hidden for the next
+// half, shown again; a key shows it at once where the next character goes.
+// It is not on the screen the dialog gives back.
+TEST_F(InputTest, TheCaretBlinksHalfASecondOnAndOffAndShowsAtEachKey) {
+  struct Moment {
+    const char* Name;
+    const char* Shown;
+    DialogCaret Caret;
+  };
+  const Moment moments[] = {{"open.png", "AB", DialogCaret::Shown},
+                        {"later.png", "AB", DialogCaret::Hidden},
+                        {"second.png", "AB", DialogCaret::Shown},
+                        {"typed.png", "ABx", DialogCaret::Shown},
+                        {"typed-later.png", "ABx", DialogCaret::Hidden}};
+  Start("wait 100\nsnap open.png\nwait 500\nsnap later.png\nwait 450\nsnap second.png\nwait 300\nkey x\n"
+        "snap typed.png\nwait 550\nsnap typed-later.png\nkey Enter\n");
+  std::string text = "AB";
+  InputBox(Text::PathCaption, text);
+  EXPECT_EQ(text, "ABx");
+  ExpectClosedCleanly();
+  for (const Moment& m : moments)
+    EXPECT_EQ(InputBoxPicture(Text::PathCaption, m.Shown, DialogHeld::None, m.Caret).Difference(Snap(m.Name)), "")
+        << m.Name;
 }
 
 TEST_F(InputTest, DrawingSettingsAreGivenBack) {

@@ -1,11 +1,16 @@
 // The front door's own steps: `make install` without a build, and the last
 // step of `make run` with its folders given in any form.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -64,6 +69,39 @@ TEST(Run, StartsTheProgramInThePictureFolderWhereverTheFoldersAre) {
     EXPECT_TRUE(Exists(c.Folder + "/egavga.bgi")) << c.Pictures;
     EXPECT_TRUE(Exists(c.Folder + "/quilmara.dat")) << c.Pictures << ": the program ran there";
   }
+}
+
+// `make run` while a program runs in the picture folder: the run-time files
+// are replaced by new ones renamed into place, never rewritten in place, so
+// the running program goes on reading the file it opened; an unchanged file
+// is left as it is, and no temporary file stays behind.
+TEST(Run, ReplacesTheRunTimeFilesWithoutRewritingThemInPlace) {
+  TempDir top, build;
+  const std::string pictures = top / "pics";
+  WriteFile(pictures + "/hzk16", "the old font");
+  WriteFile(pictures + "/egavga.bgi", ReadFile(QUILMARA_DRIVER));
+  WriteFile(build / "hzk16", "the new font, longer than the old");
+  WriteFile(build / "egavga.bgi", ReadFile(QUILMARA_DRIVER));
+  WriteFile(build / "quilmara", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(build / "quilmara", std::filesystem::perms::owner_all);
+  const int open = ::open((pictures + "/hzk16").c_str(), O_RDONLY);
+  ASSERT_GE(open, 0);
+  struct stat driverBefore;
+  ASSERT_EQ(stat((pictures + "/egavga.bgi").c_str(), &driverBefore), 0);
+  std::string out;
+  EXPECT_EQ(Shell("'" + kSourceDir + "/scripts/run-in-folder' '" + build.Path + "' '" + pictures + "'", out), 0) << out;
+  char buf[64] = {};
+  const ssize_t n = pread(open, buf, sizeof buf - 1, 0);
+  ::close(open);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "the old font") << "the running program's file";
+  EXPECT_EQ(ReadFile(pictures + "/hzk16"), "the new font, longer than the old");
+  struct stat driverAfter;
+  ASSERT_EQ(stat((pictures + "/egavga.bgi").c_str(), &driverAfter), 0);
+  EXPECT_EQ(driverAfter.st_ino, driverBefore.st_ino) << "an unchanged file stays";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(pictures)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"egavga.bgi", "hzk16"})) << "no temporary file stays";
 }
 
 }  // namespace

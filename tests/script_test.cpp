@@ -30,13 +30,23 @@ struct E {
   std::string File = {};
 };
 
+// The changes of the input a script gives as it is played, in time order.
+std::vector<ScriptEvent> Played(const Script& s) {
+  std::vector<ScriptEvent> changes;
+  ScriptPlace place;
+  ScriptEvent c;
+  while (NextScriptChange(s, place, INT64_MAX, c)) changes.push_back(c);
+  return changes;
+}
+
 void ExpectEvents(const std::string& text, const std::vector<E>& expected, double endMs) {
   Script s;
   std::string error;
   ASSERT_TRUE(ParseScript(text, s, error)) << text << ": " << error;
-  ASSERT_EQ(s.Events.size(), expected.size()) << text;
+  const std::vector<ScriptEvent> played = Played(s);
+  ASSERT_EQ(played.size(), expected.size()) << text;
   for (size_t i = 0; i < expected.size(); ++i) {
-    const ScriptEvent& got = s.Events[i];
+    const ScriptEvent& got = played[i];
     const E& e = expected[i];
     EXPECT_EQ(got.What, e.What) << text << " event " << i;
     EXPECT_EQ(got.TimeUs, static_cast<int64_t>(e.Ms * 1000)) << text << " event " << i;
@@ -121,14 +131,15 @@ TEST(ScriptParse, DragWithoutStepsTakesTen) {
   Script s;
   std::string error;
   ASSERT_TRUE(ParseScript("drag 0 0 100 50\n", s, error)) << error;
-  ASSERT_EQ(s.Events.size(), 13u);
+  const std::vector<ScriptEvent> played = Played(s);
+  ASSERT_EQ(played.size(), 13u);
   for (int i = 1; i <= 10; ++i) {
-    EXPECT_EQ(s.Events[1 + i].What, K::Move);
-    EXPECT_EQ(s.Events[1 + i].A, 10 * i);
-    EXPECT_EQ(s.Events[1 + i].B, 5 * i);
-    EXPECT_EQ(s.Events[1 + i].TimeUs, 20000 * (i + 1));
+    EXPECT_EQ(played[1 + i].What, K::Move);
+    EXPECT_EQ(played[1 + i].A, 10 * i);
+    EXPECT_EQ(played[1 + i].B, 5 * i);
+    EXPECT_EQ(played[1 + i].TimeUs, 20000 * (i + 1));
   }
-  EXPECT_EQ(s.Events[12].What, K::Release);
+  EXPECT_EQ(played[12].What, K::Release);
   EXPECT_EQ(s.EndUs, 260000);
 }
 
@@ -136,12 +147,55 @@ TEST(ScriptParse, DragTakesUpToTenThousandSteps) {
   Script s;
   std::string error;
   ASSERT_TRUE(ParseScript("drag 0 0 10000 -10000 10000\n", s, error)) << error;
-  ASSERT_EQ(s.Events.size(), 10003u);
-  EXPECT_EQ(s.Events[10001].A, 10000);
-  EXPECT_EQ(s.Events[10001].B, -10000);
+  const std::vector<ScriptEvent> played = Played(s);
+  ASSERT_EQ(played.size(), 10003u);
+  EXPECT_EQ(played[10001].A, 10000);
+  EXPECT_EQ(played[10001].B, -10000);
   EXPECT_EQ(s.EndUs, 20000 * 10003);
   EXPECT_FALSE(ParseScript("drag 0 0 1 1 10001\n", s, error));
   EXPECT_NE(error.find("at most 10000 steps"), std::string::npos) << error;
+}
+
+// A script costs memory by its text: a drag is one event however many steps
+// it takes, and the steps come only as the drag is played.
+TEST(ScriptParse, ADragIsOneEventHoweverManyStepsItTakes) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "drag 0 0 600 400 left 10000\n";
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, s, error)) << error;
+  EXPECT_EQ(s.Events.size(), 3000u);
+  EXPECT_EQ(s.EndUs, int64_t{3000} * 20000 * 10003);
+  // Played up to the middle of the second drag: its first 5000 changes.
+  ScriptPlace place;
+  ScriptEvent c;
+  int changes = 0;
+  while (NextScriptChange(s, place, int64_t{20000} * 10003 + int64_t{20000} * 4999, c)) ++changes;
+  EXPECT_EQ(changes, 10003 + 5000);
+  EXPECT_EQ(place.Next, 1u);
+  EXPECT_EQ(c.What, K::Move);
+  EXPECT_EQ(c.A, 600 * 4998 / 10000);
+}
+
+// The script's clock stops short of overflowing: the line that would take it
+// further is a line that cannot be read, named by its number.
+TEST(ScriptParse, ALineThatWouldOverflowTheClockCannotBeRead) {
+  const int64_t wait = int64_t{2147483647} * 1000;
+  const int64_t fits = MaxScriptUs / wait;
+  std::string text;
+  text.reserve(static_cast<size_t>(fits + 1) * 16);
+  for (int64_t i = 0; i <= fits; ++i) text += "wait 2147483647\n";
+  Script s;
+  std::string error;
+  EXPECT_FALSE(ParseScript(text, s, error));
+  EXPECT_NE(error.find("line " + std::to_string(fits + 1) + ":"), std::string::npos) << error;
+  text.resize(static_cast<size_t>(fits) * 16);
+  ASSERT_TRUE(ParseScript(text, s, error)) << error;
+  EXPECT_EQ(s.EndUs, fits * wait);
+  // To the last millisecond that fits, and one more.
+  const int64_t left = (MaxScriptUs - fits * wait) / 1000;
+  EXPECT_TRUE(ParseScript(text + "wait " + std::to_string(left) + "\n", s, error)) << error;
+  EXPECT_FALSE(ParseScript(text + "wait " + std::to_string(left + 1) + "\n", s, error));
 }
 
 TEST(ScriptParse, KeyNames) {

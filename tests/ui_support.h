@@ -136,16 +136,24 @@ inline Expected HelpBoxPicture() {
 
 // The text dialog (99, 99)-(351, 211): its caption, the red group frame open
 // at the top, the field (120, 120)-(330, 150) showing Shown in white from
-// (125, 135), and OK and Cancel (one of them sunken while it is held).
+// (125, 135), OK and Cancel (one of them sunken while it is held), and the
+// caret while it is shown: the line under the next character position, from
+// its x to x + 8 on the row below the text (y + 8), XORed in white.
 enum class DialogHeld { None, Ok, Cancel };
-inline Expected InputBoxPicture(std::string_view caption, std::string_view shown, DialogHeld held = DialogHeld::None) {
+enum class DialogCaret { Shown, Hidden };
+inline Expected InputBoxPicture(std::string_view caption, std::string_view shown, DialogHeld held = DialogHeld::None,
+                                DialogCaret caret = DialogCaret::Shown) {
+  constexpr int kTextX = 125, kTextY = 135;
   Expected e(99, 99, 351, 211);
   e.BevelBox(100, 100, 350, 210, 7, false).Fill(120, 120, 330, 150, 0);
   e.BevelBox(150, 172, 200, 200, 7, held == DialogHeld::Ok).Text(157, 178, Text::Ok, 8);
   e.BevelBox(250, 172, 300, 200, 7, held == DialogHeld::Cancel).Text(258, 178, Text::Cancel, 8);
   e.Text(170, 103, caption, 8);
   e.Line(160, 112, 112, 112, 4).Line(112, 112, 112, 158, 4).Line(112, 158, 338, 158, 4).Line(338, 158, 338, 112, 4);
-  return e.Line(338, 112, 285, 112, 4).Text8x8(125, 135, shown, 15);
+  e.Line(338, 112, 285, 112, 4).Text8x8(kTextX, kTextY, shown, 15);
+  if (caret == DialogCaret::Hidden) return e;
+  const int x = kTextX + 8 * static_cast<int>(shown.size());
+  return e.Xor(x, kTextY + 8, x + 8, kTextY + 8, 15);
 }
 
 // A pop-up list at (L, T), Width wide, as ListMenu draws it: the raised box

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -234,13 +236,15 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
 
 namespace {
 
-// Starts the program in a window on the display, in Dir, with more settings.
+// Starts the program in a window on the display, in Dir, with more settings;
+// its standard error goes to Dir/stderr.txt.
 pid_t StartInWindow(const std::string& display, const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& env) {
   pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(dir.c_str()) != 0) _exit(126);
+    if (!std::freopen("stderr.txt", "w", stderr)) _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QUILMARA_DISPLAY", "window", 1);
     setenv("QUILMARA_SCALE", "1", 1);
@@ -408,6 +412,37 @@ TEST(WindowBackend, ScalesByTheSettingOrTheLargestThatFitsSharpAndCentred) {
     EXPECT_EQ(run.Attributes().width, 640 * 3);
     EXPECT_EQ(run.Attributes().height, 480 * 3);
   }
+  {
+    // A setting larger than fits is lowered to the largest that fits, and
+    // says so in one line.
+    WindowRun run("1600x1200x24", {{"QUILMARA_SCALE", "3"}});
+    ASSERT_NE(run.W, 0u);
+    EXPECT_EQ(run.Attributes().width, 1280);
+    EXPECT_EQ(run.Attributes().height, 960);
+    const std::string err = ReadFile(run.Dir / "stderr.txt");
+    EXPECT_EQ(err, "quilmara: QUILMARA_SCALE 3 does not fit the screen; the window takes scale 2\n");
+  }
+}
+
+// When the frame moves under a pointer that stays (the window takes a new
+// size, or full screen and back), the pointer is drawn where the host's
+// pointer now is over the picture, not where it was.
+TEST(WindowBackend, ThePointerIsDrawnWhereItIsAfterTheWindowChangesSize) {
+  WindowRun run("1600x1200x24", {});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string wid = std::to_string(run.W);
+  // On the canvas at (320, 240), where the program put the host's pointer,
+  // the pointer is the white arrow, its tip at the hot spot.
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 320 240");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 320, 240, 0xFFFFFF));
+  Xdotool(run.X.Name, "windowsize " + wid + " 1280 960");
+  // At scale 2 the host pointer, still at (320, 240) of the window, points
+  // at (160, 120) of the screen: the arrow is drawn there, at the window's
+  // (320, 240) again, and not at the screen's (320, 240), the window's (640, 480).
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 20, 600, 0xAAAAAA)) << "the picture at scale 2";
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 321, 241, 0xFFFFFF)) << "the arrow's tip";
+  EXPECT_EQ(PixelAt(run.D, run.W, 641, 481), 0x000000u) << "no arrow where the pointer was";
 }
 
 TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
@@ -559,6 +594,79 @@ TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
     }
   }
   EXPECT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0x000000)) << "Ctrl+M closed the help box";
+}
+
+}  // namespace
+
+namespace {
+
+// The figures QUILMARA_STATS writes when the window closes, by name.
+std::map<std::string, long> Stats(const std::string& path) {
+  std::map<std::string, long> figures;
+  std::istringstream in(ReadFile(path));
+  std::string name;
+  std::string value;
+  while (in >> name >> value) figures[name] = std::atol(value.c_str());
+  return figures;
+}
+
+// Ends a run through the window's close button and the farewell screen.
+void CloseAndEnd(WindowRun& run) {
+  AskToClose(run.D, run.W);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 160, 200, 0xAAAAAA)) << "the exit question";
+  Xdotool(run.X.Name, "mousemove --window " + std::to_string(run.W) + " 227 235 click 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 400, 280, 0xAAAAAA)) << "the farewell screen";
+  Xdotool(run.X.Name, "key space");
+  int status = 0;
+  ASSERT_TRUE(WaitForExit(run.Pid, status));
+  run.Pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The pen held still on the canvas draws its dot again at every pass, and
+// the text dialog's caret is drawn and taken away: none of that changes a
+// pixel, so no frame is presented for it, however long it lasts. A frame
+// comes for each change the user sees: the main window, the dot, the press
+// feedback and the dialog, the question and the farewell screen.
+TEST(WindowBackend, AFrameWhosePixelsDidNotChangeIsNotPresented) {
+  WindowRun run("1024x768x24", {{"QUILMARA_STATS", "stats.txt"}});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --sync --window " + wid + " 300 250 mousedown 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 300, 250, 0xFFFFFF)) << "the dot";
+  // Held still for as long as 30 frames of a 60 Hz display would take.
+  std::this_thread::sleep_for(500ms);
+  Xdotool(run.X.Name, "mouseup 1");
+  CloseAndEnd(run);
+  const auto stats = Stats(run.Dir / "stats.txt");
+  ASSERT_TRUE(stats.count("frames")) << ReadFile(run.Dir / "stats.txt");
+  EXPECT_LE(stats.at("frames"), 16) << ReadFile(run.Dir / "stats.txt");
+  EXPECT_GE(stats.at("frames"), 4) << ReadFile(run.Dir / "stats.txt");
+}
+
+// A hundred clicks on the swatch as fast as X delivers them: each steps the
+// drawing colour, none is lost, and none waits behind the others for long:
+// after them the window's close button is answered with the question.
+TEST(WindowBackend, ABurstOfAHundredClicksLosesNoneAndLeavesNoBacklog) {
+  WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "input.txt"}});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  Xdotool(run.X.Name, "mousemove --sync --window " + std::to_string(run.W) + " 100 436");
+  Xdotool(run.X.Name, "click --repeat 100 --delay 0 1");
+  // Each press the program saw is in the recording.
+  const auto presses = [&] {
+    int n = 0;
+    std::istringstream in(ReadFile(run.Dir / "input.txt"));
+    for (std::string line; std::getline(in, line);)
+      if (line == "press left") ++n;
+    return n;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return presses() >= 100; })) << ReadFile(run.Dir / "input.txt");
+  EXPECT_EQ(presses(), 100);
+  // 15 and a hundred steps: 3, cyan, left of the pointer.
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 90, 430, 0x00AAAA)) << std::hex << PixelAt(run.D, run.W, 90, 430);
+  CloseAndEnd(run);
 }
 
 }  // namespace

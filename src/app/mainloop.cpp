@@ -5,7 +5,6 @@
 #include "common/globals.h"
 #include "files/filemenu.h"
 #include "input/mouse.h"
-#include "platform/backend.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
@@ -17,6 +16,16 @@
 #include "ui/panels.h"
 
 namespace {
+
+bool atOwnPoll = false;
+
+// The main loop's own polls: a close of the window answered "确定" at one of
+// them sets QuitRequested, which ends the loop.
+void LoopPoll() {
+  atOwnPoll = true;
+  PollMouse();
+  atOwnPoll = false;
+}
 
 bool Inside(const Rect16& r) { return PointInRect(MouseState.X, MouseState.Y, r); }
 
@@ -156,14 +165,12 @@ void Dispatch() {
 
 }  // namespace
 
+bool MainLoopAtItsOwnPoll() { return atOwnPoll; }
+
 void MainLoop() {
   while (!App.QuitRequested) {
-    if (WindowCloseRequested()) {
-      ClearWindowCloseRequest();
-      AskExit();
-      continue;
-    }
-    PollMouse();
+    LoopPoll();
+    if (App.QuitRequested) break;
     SetCursorShape(CursorHand);
     if (PointInRect(MouseState.X, MouseState.Y, App.CanvasRect)) {
       SetCursorShape(CursorArrow);
@@ -171,7 +178,8 @@ void MainLoop() {
     } else if (App.FullScreenMode && MouseState.Y == 0) {
       ShowMenuBar();
     }
-    if (!AnyButtonDown()) continue;
+    LoopPoll();
+    if (MouseState.Buttons == 0 || App.QuitRequested) continue;
     Dispatch();
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/requests.h"
 #include "platform/start.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
@@ -44,7 +45,58 @@ std::string RememberedName() {
   return PictureFile();
 }
 
+// The drawing state a caller of a poll is in, kept while the exit question
+// is asked over its screen and put back afterwards.
+struct CallerState {
+  int16_t WriteMode;
+  uint16_t Colour;
+  LineSettingsType Line;
+  FillSettingsType Fill;
+  int16_t X, Y;  // the current position
+  uint16_t Buttons;
+  int16_t MouseX, MouseY;
+  bool CursorShown;
+  CursorShape Shape;
+  bool ShapeSet;
+};
+
+CallerState KeepCallerState() {
+  CallerState c{GetWriteMode(), GetColor(), {}, {}, GetX(), GetY(), MouseState.Buttons, MouseState.X,
+                MouseState.Y, MouseState.CursorShown, MouseState.Shape, MouseState.ShapeSet};
+  GetLineSettings(c.Line);
+  GetFillSettings(c.Fill);
+  return c;
+}
+
+void RestoreCallerState(const CallerState& c) {
+  if (c.ShapeSet) SetCursorShape(c.Shape);
+  if (!c.CursorShown) HideMouse();
+  SetWriteMode(c.WriteMode);
+  SetColor(c.Colour);
+  SetLineStyle(c.Line.LineStyle, c.Line.Pattern, c.Line.Thickness);
+  SetFillStyle(c.Fill.Pattern, c.Fill.Colour);
+  MoveTo(c.X, c.Y);
+  MouseState.Buttons = c.Buttons;
+  MouseState.X = c.MouseX;
+  MouseState.Y = c.MouseY;
+}
+
 }  // namespace
+
+void AnswerWindowRequest(WindowRequest request) {
+  if (request != WindowRequest::Close || App.QuitRequested) return;
+  const CallerState caller = KeepCallerState();
+  SetWriteMode(CopyPut);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  SetCursorShape(CursorHand);
+  AskExit();
+  // A close meanwhile was answered by this question.
+  DropWindowRequests(WindowRequest::Close);
+  if (App.QuitRequested && !MainLoopAtItsOwnPoll()) ShutDown();
+  // The click that answered is not taken for the caller's.
+  WaitButtonRelease();
+  RestoreCallerState(caller);
+}
 
 void StartGraphics(std::string_view driverPath) {
   int16_t driver = Detect, mode = 0;
@@ -90,6 +142,8 @@ void WriteSettings() {
 }
 
 void FarewellScreen() {
+  // From here on a close of the window ends the wait instead of asking.
+  SetWindowRequestHandler(nullptr);
   ClearDevice();
   HideMouse();
   DrawFramedPanel(150, 100, 450, 300, 7, false);
@@ -107,7 +161,7 @@ void FarewellScreen() {
   for (;;) {
     if (KeyPressed()) break;
     if (AnyButtonDown()) break;
-    if (WindowCloseRequested()) break;
+    if (WindowRequestPending(WindowRequest::Close)) break;
   }
 }
 
@@ -115,6 +169,7 @@ void StartUp() {
   App = AppGlobals{};
   MouseState = MouseModuleState{};
   Font = FontModuleState{};
+  SetWindowRequestHandler(AnswerWindowRequest);
 
   // Font module start-up.
   if (!FileExists(FontFileName)) {

@@ -264,7 +264,12 @@ bool SaveAs() {
 }
 
 void AskExit() {
+  // Never a second question over the first (the window's close button while it is open).
+  static bool asking = false;
+  if (asking) return;
+  asking = true;
   if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "") == 1) App.QuitRequested = true;
+  asking = false;
 }
 
 void FileMenu() {

@@ -46,5 +46,6 @@ void ChangeDirectory();
 // The Save As command: asks for a name and stores the picture under it.
 // True only when the picture was stored.
 bool SaveAs();
-// Asks whether to leave the program; sets QuitRequested on "确定".
+// Asks whether to leave the program; sets QuitRequested on "确定". While the
+// question is open a second call asks nothing.
 void AskExit();

@@ -6,9 +6,27 @@
 
 MouseModuleState MouseState;
 
+namespace {
+
+// Hands every waiting request of the window to the handler, unless the
+// handler is running already; true when it ran.
+bool AnswerWindowRequests() {
+  if (!MouseState.RequestHandler || MouseState.AnsweringRequest || WindowRequests.Count == 0) return false;
+  MouseState.AnsweringRequest = true;
+  WindowRequest r;
+  while (TakeWindowRequest(r)) MouseState.RequestHandler(r);
+  MouseState.AnsweringRequest = false;
+  return true;
+}
+
+}  // namespace
+
+void SetWindowRequestHandler(WindowRequestHandler handler) { MouseState.RequestHandler = handler; }
+
 void ResetMouse() {
   MouseState.MousePresent = MouseDriverReset() != 0;
   MouseState.CursorShown = false;
+  MouseState.ShapeSet = false;
 }
 
 void ShowMouse() {
@@ -29,6 +47,7 @@ void PollMouse() {
   MouseState.Buttons = b;
   MouseState.X = static_cast<int16_t>(x);
   MouseState.Y = static_cast<int16_t>(y);
+  AnswerWindowRequests();
 }
 
 void SetCursorShape(const CursorShape& shape) {
@@ -39,6 +58,8 @@ void SetCursorShape(const CursorShape& shape) {
     masks[16 + i] = copy.CursorMask[i];
   }
   MouseDriverSetShape(copy.HotX, copy.HotY, masks);
+  MouseState.Shape = copy;
+  MouseState.ShapeSet = true;
 }
 
 bool AnyButtonDown() {
@@ -72,9 +93,15 @@ void WaitButtonRelease() {
   } while (MouseState.Buttons != 0);
 }
 
-bool KeyPressed() { return DosKeyWaiting(); }
+bool KeyPressed() {
+  const bool waiting = DosKeyWaiting();
+  if (AnswerWindowRequests()) return DosKeyWaiting();
+  return waiting;
+}
 
 uint8_t ReadKey() {
+  // The wait for a key answers the window's requests as every poll does.
+  while (Keyboard.PendingScan < 0 && Keyboard.Count == 0) KeyPressed();
   uint8_t c = DosReadChar();
   MouseState.Buttons = c;
   if (c == 0) MouseState.Buttons = static_cast<uint16_t>(DosReadChar() + 100);

@@ -1,8 +1,25 @@
 // The mouse and the keyboard as the program sees them: the shared mouse
-// record, pointer visibility and shapes, click tests and key reads.
+// record, pointer visibility and shapes, click tests and key reads, and the
+// answer to the window's requests, which every poll gives.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/requests.h"
+
+// A graphics pointer: 16 rows of screen mask, 16 of cursor mask (the most
+// significant bit leftmost), and the hot spot.
+struct CursorShape {
+  uint16_t ScreenMask[16];
+  uint16_t CursorMask[16];
+  int16_t HotX;
+  int16_t HotY;
+};
+
+// What the program does with a request of the window's (the close button):
+// called at a poll, it may draw and poll itself, and gives the poll back as
+// it found it.
+using WindowRequestHandler = void (*)(WindowRequest request);
 
 // The mouse module's state. Buttons holds 0 none, 1 left, 2 right, 3 both
 // after a mouse poll, or a key's code after a key was read (extended keys as
@@ -13,18 +30,13 @@ struct MouseModuleState {
   int16_t Y = 0;
   bool MousePresent = false;  // the last reset found a driver
   bool CursorShown = false;   // the program has shown the pointer
+  CursorShape Shape{};        // the pointer shape set last
+  bool ShapeSet = false;      // a shape has been set since the reset
+  WindowRequestHandler RequestHandler = nullptr;
+  bool AnsweringRequest = false;  // the handler runs: its own polls do not call it again
 };
 
 extern MouseModuleState MouseState;
-
-// A graphics pointer: 16 rows of screen mask, 16 of cursor mask (the most
-// significant bit leftmost), and the hot spot.
-struct CursorShape {
-  uint16_t ScreenMask[16];
-  uint16_t CursorMask[16];
-  int16_t HotX;
-  int16_t HotY;
-};
 
 // The program's pointer shapes, all in one table.
 enum CursorId { CursorIdHand, CursorIdArrow, CursorIdBrushLarge, CursorIdBrushMedium, CursorIdBrushSmall };
@@ -40,6 +52,12 @@ void ResetMouse();
 // Show and hide are idempotent: the driver is called only when the state changes.
 void ShowMouse();
 void HideMouse();
+// The program's answer to the window's requests, set once at start-up
+// (nullptr: the requests are left waiting). From then on each poll of this
+// module (PollMouse and every test built on it, KeyPressed, the wait of
+// ReadKey) passes every waiting request to it, after the poll itself.
+void SetWindowRequestHandler(WindowRequestHandler handler);
+
 // Reads the buttons and the position into MouseState.
 void PollMouse();
 void SetCursorShape(const CursorShape& shape);

@@ -1,5 +1,4 @@
-// The backend the platform runs on, its tick and clock, and the window's
-// requests.
+// The backend the platform runs on, its tick and clock.
 #include "platform/backend.h"
 
 #include <cstdio>
@@ -8,7 +7,6 @@
 namespace {
 
 std::unique_ptr<DisplayBackend> backend;
-bool closeRequested = false;
 
 }  // namespace
 
@@ -31,7 +29,3 @@ void CloseBackend() {
 void PlatformTick() { Backend().Tick(); }
 
 int64_t PlatformMicroseconds() { return Backend().Microseconds(); }
-
-void RequestWindowClose() { closeRequested = true; }
-bool WindowCloseRequested() { return closeRequested; }
-void ClearWindowCloseRequest() { closeRequested = false; }

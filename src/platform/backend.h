@@ -1,6 +1,6 @@
 // The display backend behind the graphics library, the mouse driver and the
 // keyboard (a window or the headless screen), the tick that every poll runs,
-// the platform's clock, and the requests the user makes of the window.
+// and the platform's clock.
 #pragma once
 
 #include <cstdint>
@@ -35,12 +35,6 @@ void CloseBackend();
 // Advances the platform: input, time, presenting the screen.
 void PlatformTick();
 int64_t PlatformMicroseconds();
-
-// The window's close button: a backend passes the user's request on with
-// RequestWindowClose; it holds until the program clears it.
-void RequestWindowClose();
-bool WindowCloseRequested();
-void ClearWindowCloseRequest();
 
 // The two backends, which the start-up chooses between. The headless one
 // plays a script; nullptr (with the reason) when the script cannot be read.

@@ -32,6 +32,7 @@ bool OnScreen(int x, int y) { return x >= 0 && y >= 0 && x < Graph.Width && y < 
 void Plot(int x, int y, uint8_t value, int mode) {
   if (!OnScreen(x, y)) return;
   uint8_t& p = Graph.Pixels[static_cast<size_t>(y) * Graph.Width + x];
+  MarkRowsDrawn(y, y);
   value &= Mask();
   switch (mode) {
     case XORPut: p ^= value; break;
@@ -198,6 +199,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
   Graph.Active = true;
   Graph.EverActive = true;
   Graph.Result = grOk;
+  MarkRowsDrawn(0, h - 1);
   ++Graph.Changes;
 }
 
@@ -247,6 +249,7 @@ void CloseGraph() {
 
 void ClearDevice() {
   std::fill(Graph.Pixels.begin(), Graph.Pixels.end(), 0);
+  MarkRowsDrawn(0, Graph.Height - 1);
   Graph.CpX = Graph.CpY = 0;
   ++Graph.Changes;
 }
@@ -277,6 +280,7 @@ void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
 void GetLineSettings(LineSettingsType& settings) { settings = Graph.Line; }
 
 void SetWriteMode(int16_t mode) { Graph.WriteMode = (mode == XORPut) ? XORPut : CopyPut; }
+int16_t GetWriteMode() { return Graph.WriteMode; }
 
 void MoveTo(Coord x, Coord y) {
   Graph.CpX = x;
@@ -327,12 +331,15 @@ void SetFillStyle(uint16_t pattern, uint16_t colour) {
   Graph.FillColour = colour;
 }
 
+void GetFillSettings(FillSettingsType& settings) { settings = FillSettingsType{Graph.FillPattern, Graph.FillColour}; }
+
 void Bar(Coord x1, Coord y1, Coord x2, Coord y2) {
   int l = std::max(0, std::min<int>(x1, x2)), r = std::min(Graph.Width - 1, std::max<int>(x1, x2));
   int t = std::max(0, std::min<int>(y1, y2)), b = std::min(Graph.Height - 1, std::max<int>(y1, y2));
   uint8_t v = Graph.FillPattern == EmptyFill ? 0 : static_cast<uint8_t>(Graph.FillColour & Mask());
   for (int y = t; y <= b; ++y)
     for (int x = l; x <= r; ++x) Graph.Pixels[static_cast<size_t>(y) * Graph.Width + x] = v;
+  if (t <= b && l <= r) MarkRowsDrawn(t, b);
   ++Graph.Changes;
 }
 
@@ -351,6 +358,7 @@ void FloodFill(Coord x, Coord y, uint16_t border) {
     if (seen[i] || Graph.Pixels[i] == edge) continue;
     seen[i] = 1;
     Graph.Pixels[i] = v;
+    MarkRowsDrawn(p.y, p.y);
     stack.push_back({p.x + 1, p.y});
     stack.push_back({p.x - 1, p.y});
     stack.push_back({p.x, p.y + 1});
@@ -365,6 +373,7 @@ void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip, i
   const int to = std::min({count, Graph.Width - x, limit - x});
   const uint8_t mask = Mask();
   uint8_t* row = Graph.Pixels.data() + static_cast<size_t>(y) * Graph.Width + x;
+  if (to > from) MarkRowsDrawn(y, y);
   // Without a branch, so that the loop runs in vector steps: a skipped pixel
   // keeps the screen's value, the others take the picture's.
   const uint8_t skipped = static_cast<uint8_t>(skip), none = skip > 255 ? 0xFF : 0x00;

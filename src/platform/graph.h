@@ -91,9 +91,19 @@ struct GraphState {
   uint16_t TextDirection = HorizDir;
   uint16_t TextSize = 1;
   uint64_t Changes = 0;       // counts every change of what the screen shows
+  // The rows drawn on since a display last looked (none while Top > Bottom):
+  // a display compares only these with what it shows.
+  int DirtyTop = 0;
+  int DirtyBottom = -1;
 };
 
 extern GraphState Graph;
+
+// Notes that the rows Top ... Bottom were drawn on.
+inline void MarkRowsDrawn(int top, int bottom) {
+  if (top < Graph.DirtyTop || Graph.DirtyTop > Graph.DirtyBottom) Graph.DirtyTop = top;
+  if (bottom > Graph.DirtyBottom) Graph.DirtyBottom = bottom;
+}
 
 // Mode set-up. InitGraph detects the adapter, checks the driver file
 // "EGAVGA.BGI" in the DOS directory Path (the current one when Path is empty),
@@ -117,6 +127,8 @@ uint16_t GetBkColor();
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
 void GetLineSettings(LineSettingsType& settings);
 void SetWriteMode(int16_t mode);
+// The write mode SetWriteMode set last (CopyPut or XORPut).
+int16_t GetWriteMode();
 void MoveTo(Coord x, Coord y);
 void LineTo(Coord x, Coord y);
 void Line(Coord x1, Coord y1, Coord x2, Coord y2);
@@ -127,7 +139,13 @@ void Circle(Coord x, Coord y, uint16_t radius);
 void Arc(Coord x, Coord y, uint16_t startAngle, uint16_t endAngle, uint16_t radius);
 
 // Areas.
+struct FillSettingsType {
+  uint16_t Pattern = SolidFill;
+  uint16_t Colour = 15;
+};
+
 void SetFillStyle(uint16_t pattern, uint16_t colour);
+void GetFillSettings(FillSettingsType& settings);
 void Bar(Coord x1, Coord y1, Coord x2, Coord y2);
 void FloodFill(Coord x, Coord y, uint16_t border);
 
@@ -141,6 +159,7 @@ inline void PutPixel(Coord x, Coord y, uint16_t colour) {
     return;
   Graph.Pixels[static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + static_cast<size_t>(x)] =
       static_cast<uint8_t>(colour & (Graph.Colours == 2 ? 1 : 15));
+  MarkRowsDrawn(y, y);
   ++Graph.Changes;
 }
 inline uint16_t GetPixel(Coord x, Coord y) {

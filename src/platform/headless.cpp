@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/requests.h"
 #include "platform/script.h"
 #include "platform/snapshot.h"
 
@@ -25,7 +26,8 @@ class HeadlessBackend : public DisplayBackend {
 
   void Tick() override {
     now_ += kPollUs;
-    while (next_ < script_.Events.size() && script_.Events[next_].TimeUs <= now_) Apply(script_.Events[next_++]);
+    ScriptEvent change;
+    while (NextScriptChange(script_, place_, now_, change)) Apply(change);
     if (now_ > script_.EndUs + kGraceUs) {
       std::fprintf(stderr, "input script ended\n");
       ProcessExit(124);
@@ -41,18 +43,19 @@ class HeadlessBackend : public DisplayBackend {
       case ScriptEvent::Press: MouseDriverSetButtons(static_cast<uint16_t>(e.A)); break;
       case ScriptEvent::Release: MouseDriverSetButtons(0); break;
       case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
-      case ScriptEvent::Close: RequestWindowClose(); break;
+      case ScriptEvent::Close: PostWindowRequest(WindowRequest::Close); break;
       case ScriptEvent::Snap:
       case ScriptEvent::SnapCursor: {
         if (!WriteSnapshot(HostPath(e.File), e.What == ScriptEvent::SnapCursor))
           std::fprintf(stderr, "quilmara: cannot write the snapshot %s\n", e.File.c_str());
         break;
       }
+      case ScriptEvent::Drag: break;  // played as its moves, press and release
     }
   }
 
   Script script_;
-  size_t next_ = 0;
+  ScriptPlace place_;
   int64_t now_ = 0;
 };
 

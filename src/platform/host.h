@@ -20,6 +20,10 @@ struct HostSettings {
   int Scale = 0;                      // window pixels per screen pixel; 0: the largest that fits
   std::string RecordPath;             // window sessions are recorded there as a script
   Language Lang = Language::Chinese;  // the language of the program's texts
+  std::string StatsPath;              // the window's figures are written there at its end
+  // How the window is drawn: SDL's window surface (scaled by the backend) or
+  // an accelerated renderer; Auto takes the renderer only when it reports a GPU.
+  enum class Renderer { Auto, Surface, Accelerated } Rendering = Renderer::Auto;
   std::vector<std::string> Arguments; // the program's command line, without the program name
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/backend.h"
 #include "platform/graph.h"
@@ -77,6 +78,21 @@ void MouseDriverSetShape(int16_t hotX, int16_t hotY, const uint16_t masks[32]) {
 }
 
 bool MouseDriverPointerVisible() { return MouseDriver.ShowCount == 0; }
+
+bool PointerLook::operator==(const PointerLook& o) const {
+  if (Visible != o.Visible) return false;
+  if (!Visible) return true;
+  return Left == o.Left && Top == o.Top && std::equal(std::begin(Masks), std::end(Masks), std::begin(o.Masks));
+}
+
+PointerLook MouseDriverLook() {
+  PointerLook l;
+  l.Visible = MouseDriverPointerVisible();
+  l.Left = MouseDriver.X - MouseDriver.HotX;
+  l.Top = MouseDriver.Y - MouseDriver.HotY;
+  std::copy(std::begin(MouseDriver.Masks), std::end(MouseDriver.Masks), std::begin(l.Masks));
+  return l;
+}
 
 void MouseDriverSetPosition(int x, int y) {
   int w, h;

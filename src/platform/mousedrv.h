@@ -35,3 +35,22 @@ bool MouseDriverPointerVisible();
 // Backends: moves the pointer, kept inside the screen, and sets the buttons.
 void MouseDriverSetPosition(int x, int y);
 void MouseDriverSetButtons(uint16_t buttons);
+
+// What the pointer looks like on the screen now: whether it is shown, where
+// its 16 x 16 image lies and its masks.
+struct PointerLook {
+  bool Visible = false;
+  int Left = 0;  // the image's top-left corner: the position less the hot spot
+  int Top = 0;
+  uint16_t Masks[32] = {};
+  bool operator==(const PointerLook& o) const;
+};
+PointerLook MouseDriverLook();
+
+// The pixel value the pointer shows at row R, column C of its image over a
+// pixel of value Under, as the driver draws it: AND with the screen mask,
+// then XOR with the cursor mask (All is the value with every plane set).
+inline uint8_t PointerOver(const PointerLook& p, int r, int c, uint8_t under, uint8_t all) {
+  const bool screen = p.Masks[r] & (0x8000 >> c), cursor = p.Masks[16 + r] & (0x8000 >> c);
+  return static_cast<uint8_t>((under & (screen ? all : 0)) ^ (cursor ? all : 0));
+}

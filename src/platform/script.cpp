@@ -1,5 +1,6 @@
 // The input-script parser: a table of the commands, each with the rule its
-// arguments follow and the events it adds to the timeline.
+// arguments follow and the events it adds to the timeline; and the player
+// that takes a drag apart as its time comes.
 #include "platform/script.h"
 
 #include <charconv>
@@ -39,15 +40,53 @@ struct Args {
   void Push(int v) { Value[Count++] = v; }
 };
 
-// The timeline the commands add to.
+// The timeline the commands add to. Its clock stops at MaxScriptUs: a wait
+// that would go past it marks the timeline as overrun.
 struct Timeline {
   Script& Out;
   int64_t Now = 0;
-  void Add(ScriptEvent::Kind k, int a = 0, int b = 0, std::string file = {}) {
-    Out.Events.push_back(ScriptEvent{Now, k, a, b, std::move(file)});
+  bool Overrun = false;
+  ScriptEvent& Add(ScriptEvent::Kind k, int a = 0, int b = 0, std::string file = {}) {
+    ScriptEvent e;
+    e.TimeUs = Now;
+    e.What = k;
+    e.A = a;
+    e.B = b;
+    e.File = std::move(file);
+    Out.Events.push_back(std::move(e));
+    return Out.Events.back();
   }
-  void Wait(int64_t us) { Now += us; }
+  void Wait(int64_t us) {
+    if (us > MaxScriptUs - Now) Overrun = true;
+    else Now += us;
+  }
 };
+
+// A drag's changes, 20 ms apart: its first move, the press, its steps, the
+// release; the drag takes 20 ms more after the release.
+int DragParts(const ScriptEvent& e) { return e.Steps + 3; }
+int64_t DragPartUs(const ScriptEvent& e, int part) { return e.TimeUs + kStepUs * part; }
+// Step s of the way, in 64 bits: the way between two far points does not fit an int.
+int Along(int from, int to, int s, int steps) { return static_cast<int>(from + (int64_t{to} - from) * s / steps); }
+ScriptEvent DragPart(const ScriptEvent& e, int part) {
+  ScriptEvent c;
+  c.TimeUs = DragPartUs(e, part);
+  if (part == 0) {
+    c.What = ScriptEvent::Move;
+    c.A = e.A;
+    c.B = e.B;
+  } else if (part == 1) {
+    c.What = ScriptEvent::Press;
+    c.A = e.Buttons;
+  } else if (part == e.Steps + 2) {
+    c.What = ScriptEvent::Release;
+  } else {
+    c.What = ScriptEvent::Move;
+    c.A = Along(e.A, e.ToX, part - 1, e.Steps);
+    c.B = Along(e.B, e.ToY, part - 1, e.Steps);
+  }
+  return c;
+}
 
 struct Command {
   std::string_view Name;
@@ -102,20 +141,14 @@ const Command kCommands[] = {
          why = "drag takes at most " + std::to_string(kMaxDragSteps) + " steps";
          return false;
        }
-       t.Add(ScriptEvent::Move, x1, y1);
-       t.Wait(kStepUs);
-       t.Add(ScriptEvent::Press, a.Value[4]);
-       t.Wait(kStepUs);  // the button is down where the drag starts before the pointer moves
-       // Step s of the way, in 64 bits: the way between two far points does not fit an int.
-       const auto along = [steps](int from, int to, int s) {
-         return static_cast<int>(from + (int64_t{to} - from) * s / steps);
-       };
-       for (int s = 1; s <= steps; ++s) {
-         t.Add(ScriptEvent::Move, along(x1, x2, s), along(y1, y2, s));
-         t.Wait(kStepUs);
-       }
-       t.Add(ScriptEvent::Release);
-       t.Wait(kStepUs);
+       // One event, taken apart as it is played (DragPart): the button is
+       // down where the drag starts before the pointer moves.
+       ScriptEvent& e = t.Add(ScriptEvent::Drag, x1, y1);
+       e.ToX = x2;
+       e.ToY = y2;
+       e.Buttons = a.Value[4];
+       e.Steps = steps;
+       t.Wait(kStepUs * (steps + 3));
        return true;
      }},
     {"key", {{Arg::Key}}, "unknown key",
@@ -269,10 +302,29 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
       std::string why;
       if (!ReadArgs(*c, w, line.substr(after), a, why)) return fail(why.empty() ? c->Usage : why);
       if (!c->Add(a, t, why)) return fail(why);
+      if (t.Overrun) return fail("the script's clock would go past its end");
       if (c->Ends) break;
     }
     if (end == text.size()) break;
   }
   script.EndUs = t.Now;
+  return true;
+}
+
+bool NextScriptChange(const Script& script, ScriptPlace& place, int64_t nowUs, ScriptEvent& change) {
+  if (place.Next >= script.Events.size()) return false;
+  const ScriptEvent& e = script.Events[place.Next];
+  if (e.What != ScriptEvent::Drag) {
+    if (e.TimeUs > nowUs) return false;
+    change = e;
+    ++place.Next;
+    return true;
+  }
+  if (DragPartUs(e, place.Part) > nowUs) return false;
+  change = DragPart(e, place.Part);
+  if (++place.Part == DragParts(e)) {
+    place.Part = 0;
+    ++place.Next;
+  }
   return true;
 }

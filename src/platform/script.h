@@ -1,5 +1,7 @@
 // Input scripts of headless runs: the text grammar read into a timeline of
-// input events in virtual time.
+// input events in virtual time, and the timeline played change by change.
+// A script costs memory by its text: a drag is one event, taken apart into
+// its moves only as it is played.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +10,17 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Close };
+  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Close, Drag };
   int64_t TimeUs = 0;  // when it takes effect: the first poll at or after this time
   Kind What = Move;
-  int A = 0;           // x, the buttons, or the key's character code
-  int B = 0;           // y, or the key's scan code
+  int A = 0;           // x, the buttons, or the key's character code; a drag's first x
+  int B = 0;           // y, or the key's scan code; a drag's first y
   std::string File;    // snapshot path
+  // A drag: from (A, B) to (ToX, ToY) with Buttons down, in Steps steps.
+  int ToX = 0;
+  int ToY = 0;
+  int Buttons = 0;
+  int Steps = 0;
 };
 
 struct Script {
@@ -21,6 +28,20 @@ struct Script {
   int64_t EndUs = 0;                // the time after the last command
 };
 
+// The latest time a script may reach: a line that would take its clock
+// further cannot be read.
+inline constexpr int64_t MaxScriptUs = INT64_MAX / 4;
+
 // Reads a script; on a line that cannot be read, returns false with an error
 // text that names the line.
 bool ParseScript(std::string_view text, Script& script, std::string& error);
+
+// Where a run has got to in its script.
+struct ScriptPlace {
+  size_t Next = 0;  // the event to play next
+  int Part = 0;     // the change of it to play next (a drag has several)
+};
+// The next change of the input due at the time Now (a move, press, release,
+// key, snapshot or close: a drag comes as its moves, its press and its
+// release, each at its time); false when none is due yet.
+bool NextScriptChange(const Script& script, ScriptPlace& place, int64_t nowUs, ScriptEvent& change);

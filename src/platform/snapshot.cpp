@@ -25,18 +25,17 @@ std::array<std::array<uint8_t, 3>, 16> ScreenPalette() {
 
 std::vector<uint8_t> ComposeScreen(bool withPointer) {
   std::vector<uint8_t> px = Graph.Pixels;
-  if (!withPointer || !MouseDriverPointerVisible()) return px;
+  const PointerLook p = MouseDriverLook();
+  if (!withPointer || !p.Visible) return px;
   const uint8_t all = Graph.Colours == 2 ? 1 : 15;
-  int left = MouseDriver.X - MouseDriver.HotX, top = MouseDriver.Y - MouseDriver.HotY;
   for (int r = 0; r < 16; ++r) {
-    int y = top + r;
+    const int y = p.Top + r;
     if (y < 0 || y >= Graph.Height) continue;
     for (int c = 0; c < 16; ++c) {
-      int x = left + c;
+      const int x = p.Left + c;
       if (x < 0 || x >= Graph.Width) continue;
-      bool screen = MouseDriver.Masks[r] & (0x8000 >> c), cursor = MouseDriver.Masks[16 + r] & (0x8000 >> c);
-      uint8_t& p = px[static_cast<size_t>(y) * Graph.Width + x];
-      p = static_cast<uint8_t>((p & (screen ? all : 0)) ^ (cursor ? all : 0));
+      uint8_t& v = px[static_cast<size_t>(y) * Graph.Width + x];
+      v = PointerOver(p, r, c, v, all);
     }
   }
   return px;

@@ -15,6 +15,8 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/requests.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ void FreshState() {
   Dos = DosState{};
   DosCloseAllHandles();
   HeapReset();
-  ClearWindowCloseRequest();
+  WindowRequests = WindowRequestState{};
+  Timer = TimerState{};
 }
 
 // The settings of a process started in the current directory, with drive C: there.
@@ -75,6 +78,12 @@ void ReadEnvironment() {
   }
   Host.SnapAtExit = HostPath(Env("QUILMARA_SNAP_AT_EXIT"));
   Host.RecordPath = HostPath(Env("QUILMARA_RECORD"));
+  Host.StatsPath = HostPath(Env("QUILMARA_STATS"));
+  std::string renderer = Env("QUILMARA_RENDERER");
+  if (renderer.empty() || renderer == "auto") Host.Rendering = HostSettings::Renderer::Auto;
+  else if (renderer == "surface") Host.Rendering = HostSettings::Renderer::Surface;
+  else if (renderer == "accelerated") Host.Rendering = HostSettings::Renderer::Accelerated;
+  else SettingError("QUILMARA_RENDERER must be auto, surface or accelerated, not " + renderer);
   std::string scale = Env("QUILMARA_SCALE");
   if (!scale.empty()) {
     int s = std::atoi(scale.c_str());

@@ -1,36 +1,39 @@
-// The window backend: an SDL2 window that shows the screen at an integer
-// scale, sharp and centred, with the mouse pointer drawn over it; the real
-// mouse and keyboard feed the mouse driver and the DOS keyboard buffer.
+// The window backend: an SDL2 window that shows the frame (frame.h) at an
+// integer scale, sharp and centred, presenting only what changed; the real
+// mouse and keyboard reach the mouse driver and the DOS keyboard buffer at the
+// pace of pacing.h. Between the program's polls the process sleeps until the
+// next event whenever the program only waits.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/frame.h"
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mousedrv.h"
+#include "platform/pacing.h"
 #include "platform/recorder.h"
+#include "platform/requests.h"
 #include "platform/snapshot.h"
+#include "platform/timer.h"
 
 namespace {
 
-// After input, polls run without pause for this long before they may wait.
-constexpr uint64_t kBusyAfterInputUs = 2000;
-// The longest wait of an idle poll; an event ends the wait at once.
-constexpr int kIdleWaitMs = 10;
-// A button state stays for at least this long and this many polls before the
-// next change of the buttons is taken, so that even the quickest click (and
-// the pause between two quick clicks) reaches the program's every loop.
-constexpr int64_t kMinPressUs = 30000;
-constexpr int kMinPressPolls = 8;
-constexpr int kMinPollsAfterMove = 3;
+// The program waits for input when this many polls in a row took no input
+// and showed nothing new: the longest round of polls of any of its loops
+// fits in it many times over. Then the backend sleeps until an event comes.
+constexpr int kIdlePolls = 16;
 
 // The keys that are not plain text, by the name of the DOS key each gives
 // (keys.h); letters with Ctrl or the left Alt and Shift+Tab are named in
@@ -61,35 +64,43 @@ std::string WindowKeyName(const SDL_Keysym& k) {
   return "";
 }
 
-// What the pointer looks like on the screen: the window is presented again
-// only when this or the picture changed.
-struct PointerLook {
-  bool Visible = false;
-  int X = 0, Y = 0;
-  int16_t HotX = 0, HotY = 0;
-  uint16_t Masks[32] = {};
-  bool operator==(const PointerLook& o) const {
-    if (Visible != o.Visible) return false;
-    if (!Visible) return true;
-    return X == o.X && Y == o.Y && HotX == o.HotX && HotY == o.HotY &&
-           std::equal(std::begin(Masks), std::end(Masks), std::begin(o.Masks));
-  }
-};
+// A GL renderer string that names a rasteriser on the CPU.
+bool SoftwareGl(const char* renderer) {
+  if (!renderer) return true;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
+}
 
-PointerLook CurrentLook() {
-  PointerLook l;
-  l.Visible = MouseDriverPointerVisible();
-  l.X = MouseDriver.X;
-  l.Y = MouseDriver.Y;
-  l.HotX = MouseDriver.HotX;
-  l.HotY = MouseDriver.HotY;
-  std::copy(std::begin(MouseDriver.Masks), std::end(MouseDriver.Masks), std::begin(l.Masks));
-  return l;
+// True when the X server behind the window offers direct rendering (DRI3 or
+// DRI2); without it every GL renderer draws on the CPU. Asked through the X
+// library SDL has loaded, so that the program needs no X library of its own.
+bool X11OffersDirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return true;
+  using QueryExtension = int (*)(::Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
+  int opcode, event, error;
+  const bool direct = !query || query(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
+                      query(info.info.x11.display, "DRI2", &opcode, &event, &error);
+  SDL_UnloadObject(x11);
+  return direct;
+#else
+  (void)window;
+  return true;
+#endif
 }
 
 class WindowBackend : public DisplayBackend {
  public:
-  WindowBackend() { start_ = SDL_GetPerformanceCounter(); }
+  WindowBackend() {
+    start_ = SDL_GetPerformanceCounter();
+    frequency_ = SDL_GetPerformanceFrequency();
+  }
   // The window is closed by Close() (CloseGraph, the end of the process), not
   // here: at exit after a lost display no X call may be made.
   ~WindowBackend() override = default;
@@ -99,51 +110,40 @@ class WindowBackend : public DisplayBackend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Every click reaches the program, also one that comes just after the
+    // window got the focus (SDL drops those by the time it reads them).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window surface is ours to scale: never a renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only a display a user can see: SDL's off-screen drivers are no window.
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    int scale = Host.Scale;
-    if (scale == 0) {
-      SDL_Rect usable;
-      scale = 1;
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        scale = std::clamp(std::min(usable.w / width, (usable.h - 48) / height), 1, 8);
-    }
-    // Hidden until the renderer is made: making it may put a new window in
-    // the place of the first, which the desktop would show for a moment.
-    window_ = SDL_CreateWindow("Quilmara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                               height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    width_ = width;
+    height_ = height;
+    scale_ = ChooseScale();
+    // Hidden until it has its way of drawing: a renderer may put a new window
+    // in the place of the first, which the desktop would show for a moment.
+    window_ = SDL_CreateWindow("Quilmara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
+                               height * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-      SDL_RenderSetLogicalSize(renderer_, width, height);
-      SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (!renderer_ || !texture_) {
+    if (!ChooseRendering()) {
       Close();
       return false;
     }
-    width_ = width;
-    height_ = height;
-    scale_ = scale;
-    rgb_.assign(static_cast<size_t>(width) * height, 0);
-    SDL_DisplayMode mode;
-    refreshUs_ = 1000000 / 60;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshUs_ = 1000000 / mode.refresh_rate;
+    frame_ = FrameState{};
     SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    SDL_WarpMouseInWindow(window_, MouseDriver.X * scale, MouseDriver.Y * scale);
-    presented_ = ~0ull;
+    Layout();
+    SDL_WarpMouseInWindow(window_, view_.X + MouseDriver.X * view_.Scale, view_.Y + MouseDriver.Y * view_.Scale);
     return true;
   }
 
   void Close() override {
+    if (window_) WriteStats();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -153,83 +153,249 @@ class WindowBackend : public DisplayBackend {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    pending_.clear();
+    surface_ = nullptr;
+    pacing_ = InputPacing{};
+    queuedButtons_ = 0;
+    left_ = right_ = middle_ = false;
   }
 
+  // A poll: first the frame the program drew since the last poll, then the
+  // input that is due. When the program has only been waiting, the process
+  // sleeps until an event comes, or until the time something is due: a held
+  // button change, or the next tick of a timer the program reads.
   void Tick() override {
     if (!window_) return;
+    ++polls_;
+    if (Present()) idlePolls_ = 0;
+    Pump();
+    if (Deliver()) {
+      idlePolls_ = 0;
+      return;
+    }
+    if (++idlePolls_ < kIdlePolls) return;
+    // The frame is presented before the process sleeps (an event taken just
+    // now may have asked for it whole).
+    if (Present()) {
+      idlePolls_ = 0;
+      return;
+    }
+    const int64_t now = Microseconds();
+    int64_t until = PacingNextUs(pacing_, now);
+    if (until == 0) return;
+    const int64_t tick = TimerWakeUpAfter(now);
+    if (tick >= 0 && (until < 0 || tick < until)) until = tick;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) pending_.push_back(e);
-    bool input = false;
-    int64_t now = Microseconds();
-    ++pollsSinceButton_;
-    ++pollsSinceMove_;
-    // Events are taken in order, but never two button changes in one poll:
-    // a button state is shown for a while before the next change is taken,
-    // and a pointer that moved is shown where it went before a button
-    // changes there (a menu must see the pointer over an item before the click).
-    while (!pending_.empty()) {
-      const SDL_Event& ev = pending_.front();
-      bool buttonEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
-      if (buttonEvent && (now - lastButtonUs_ < kMinPressUs || pollsSinceButton_ < kMinPressPolls ||
-                          pollsSinceMove_ < kMinPollsAfterMove))
-        break;
-      const int x = MouseDriver.X, y = MouseDriver.Y;
-      Handle(ev);
-      if (!buttonEvent && (MouseDriver.X != x || MouseDriver.Y != y)) pollsSinceMove_ = 0;
-      pending_.pop_front();
-      input = true;
-      if (buttonEvent) {
-        lastButtonUs_ = now;
-        pollsSinceButton_ = 0;
-        break;
-      }
+    int got;
+    if (until < 0) {
+      got = SDL_WaitEvent(&e);
+    } else {
+      const int64_t ms = (until - now + 999) / 1000;
+      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::clamp<int64_t>(ms, 1, 1000000)));
     }
-    if (input) {
-      lastInput_ = now;
-      RecordMouse();
-    }
-    PointerLook look = CurrentLook();
-    bool dirty = Graph.Changes != presented_ || !(look == presentedLook_);
-    if (dirty && now - lastPresent_ >= refreshUs_) {
-      Present();
-      presented_ = Graph.Changes;
-      presentedLook_ = look;
-      lastPresent_ = now;
-      dirty = false;
-    }
-    if (!input && now - lastInput_ > static_cast<int64_t>(kBusyAfterInputUs)) {
-      int64_t waitUs = kIdleWaitMs * 1000;
-      if (dirty) waitUs = std::min(waitUs, lastPresent_ + refreshUs_ - now);
-      if (!pending_.empty()) waitUs = std::min(waitUs, std::max<int64_t>(1000, lastButtonUs_ + kMinPressUs - now));
-      int wait = static_cast<int>(waitUs / 1000);
-      if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
-    }
+    ++wakeUps_;
+    if (got) Handle(e);
+    Pump();
+    Deliver();
+    // Time has passed: the program has its polls again to see what that
+    // changed (the timer it reads) before the process may sleep once more.
+    idlePolls_ = 0;
   }
 
-  int64_t Microseconds() override {
-    return static_cast<int64_t>((SDL_GetPerformanceCounter() - start_) * 1000000 / SDL_GetPerformanceFrequency());
-  }
+  int64_t Microseconds() override { return CounterMicroseconds(SDL_GetPerformanceCounter() - start_, frequency_); }
 
  private:
+  // The scale of the window: the setting, lowered to the largest that fits
+  // the desktop, or without a setting the largest that fits.
+  int ChooseScale() {
+    SDL_Rect usable;
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fits = known ? LargestScaleThatFits(usable.w, usable.h, width_, height_) : 1;
+    if (Host.Scale == 0) return fits;
+    if (known && Host.Scale > fits) {
+      std::fprintf(stderr, "quilmara: QUILMARA_SCALE %d does not fit the screen; the window takes scale %d\n",
+                   Host.Scale, fits);
+      return fits;
+    }
+    return Host.Scale;
+  }
+
+  // The way of drawing: an accelerated renderer where it is asked for, or
+  // (by default) where it reports a GPU; otherwise the window surface.
+  bool ChooseRendering() {
+    const HostSettings::Renderer asked = Host.Rendering;
+    bool tryRenderer = asked == HostSettings::Renderer::Accelerated;
+    if (asked == HostSettings::Renderer::Auto) tryRenderer = X11OffersDirectRendering(window_);
+    if (tryRenderer) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer_ && asked == HostSettings::Renderer::Auto && !RendererOnGpu()) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      if (renderer_) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (texture_) {
+          rendering_ = "accelerated";
+          return true;
+        }
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+    }
+    rendering_ = "surface";
+    return true;
+  }
+
+  // True when the renderer draws on a GPU: SDL calls it accelerated, and a
+  // GL renderer does not name a rasteriser on the CPU.
+  bool RendererOnGpu() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return true;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    return get && !SoftwareGl(reinterpret_cast<const char*>(get(kGlRenderer)));
+  }
+
+  // The frame's place in the window as it is now; the window is drawn whole
+  // at the next present.
+  void Layout() {
+    int w = width_, h = height_;
+    SDL_GetWindowSize(window_, &w, &h);
+    view_ = FitFrame(w, h, width_, height_);
+    surface_ = nullptr;
+    InvalidateFrame(frame_);
+  }
+
+  // Presents what differs from the frame presented last; true when something did.
+  bool Present() {
+    if (!UpdateFrame(frame_, rects_)) return false;
+    ++frames_;
+    if (renderer_) PresentWithRenderer();
+    else PresentOnSurface();
+    return true;
+  }
+
+  void PresentWithRenderer() {
+    for (const FrameRect& r : rects_) {
+      const SDL_Rect rect{r.X, r.Y, r.W, r.H};
+      SDL_UpdateTexture(texture_, &rect, frame_.Pixels.data() + static_cast<size_t>(r.Y) * width_ + r.X,
+                        width_ * 4);
+    }
+    const SDL_Rect to{view_.X, view_.Y, width_ * view_.Scale, height_ * view_.Scale};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // The changed rectangles scaled into the window's own surface by repeating
+  // each pixel, and only they sent to the display.
+  void PresentOnSurface() {
+    if (!surface_) {
+      surface_ = SDL_GetWindowSurface(window_);
+      if (!surface_ || surface_->format->BytesPerPixel != 4) {
+        surface_ = nullptr;
+        return;
+      }
+      SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+      wholeSurface_ = true;
+    }
+    const SDL_PixelFormat* f = surface_->format;
+    const bool direct = f->format == SDL_PIXELFORMAT_RGB888 || f->format == SDL_PIXELFORMAT_ARGB8888;
+    const int s = view_.Scale, sw = surface_->w, sh = surface_->h;
+    sent_.clear();
+    for (const FrameRect& r : rects_) {
+      const SDL_Rect to{view_.X + r.X * s, view_.Y + r.Y * s, r.W * s, r.H * s}, all{0, 0, sw, sh};
+      SDL_Rect cut;
+      if (!SDL_IntersectRect(&to, &all, &cut)) continue;
+      for (int y = r.Y; y < r.Y + r.H; ++y) {
+        const int top = std::max(cut.y, view_.Y + y * s), bottom = std::min(cut.y + cut.h, view_.Y + (y + 1) * s);
+        if (top >= bottom) continue;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + top * surface_->pitch);
+        const uint32_t* src = frame_.Pixels.data() + static_cast<size_t>(y) * width_;
+        for (int x = r.X; x < r.X + r.W; ++x) {
+          const uint32_t c = src[x];
+          const uint32_t v = direct ? c
+                                    : SDL_MapRGB(f, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                                 static_cast<uint8_t>(c));
+          const int from = std::max(cut.x, view_.X + x * s), to = std::min(cut.x + cut.w, view_.X + (x + 1) * s);
+          for (int wx = from; wx < to; ++wx) row[wx] = v;
+        }
+        for (int wy = top + 1; wy < bottom; ++wy)
+          std::memcpy(static_cast<uint8_t*>(surface_->pixels) + wy * surface_->pitch + cut.x * 4,
+                      reinterpret_cast<uint8_t*>(row) + cut.x * 4, static_cast<size_t>(cut.w) * 4);
+      }
+      sent_.push_back(cut);
+    }
+    if (wholeSurface_) {
+      SDL_UpdateWindowSurface(window_);
+      wholeSurface_ = false;
+    } else if (!sent_.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    }
+  }
+
+  // Every event that has come, without waiting.
+  void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+
+  // The input due at this poll, to the mouse driver and the keyboard; true
+  // when there was any.
+  bool Deliver() {
+    PacingPoll(pacing_, Microseconds(), taken_);
+    if (taken_.empty()) return false;
+    bool mouse = false;
+    for (const PacedInput& in : taken_) {
+      switch (in.What) {
+        case PacedInput::Move:
+          MouseDriverSetPosition(in.X, in.Y);
+          mouse = true;
+          break;
+        case PacedInput::Button:
+          MouseDriverSetPosition(in.X, in.Y);
+          MouseDriverSetButtons(in.Buttons);
+          mouse = true;
+          break;
+        case PacedInput::Key: PushKey(in.Ascii, in.Scan); break;
+      }
+    }
+    if (mouse) RecordMouse();
+    return true;
+  }
+
   void Handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: RequestClose(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          presented_ = ~0ull;
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) PointerLeft();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          surface_ = nullptr;
+          InvalidateFrame(frame_);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Layout();
+          PointerFromHost();
+        }
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) PointerFromHost();
         break;
-      case SDL_MOUSEMOTION: SetPosition(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: MoveTo(e.motion.x, e.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (e.button.button == SDL_BUTTON_LEFT) left_ = down;
         if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
         if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
-        SetPosition(e.button.x, e.button.y);
-        SetButtons(static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0)));
+        const auto buttons = static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0));
+        PacedInput in = At(e.button.x, e.button.y);
+        if (buttons != queuedButtons_) {
+          in.What = PacedInput::Button;
+          in.Buttons = buttons;
+          queuedButtons_ = buttons;
+        }
+        PacingAdd(pacing_, in);
         break;
       }
       case SDL_KEYDOWN: Key(e.key.keysym); break;
@@ -237,12 +403,40 @@ class WindowBackend : public DisplayBackend {
         if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
         for (const char* p = e.text.text; *p; ++p) {
           auto c = static_cast<unsigned char>(*p);
-          if (c >= 32 && c < 127) PushKey(c, 0);
+          if (c >= 32 && c < 127) QueueKey(c, 0);
         }
         break;
       }
       default: break;
     }
+  }
+
+  // A move of the pointer to a place in the window, in the queue.
+  PacedInput At(int wx, int wy) {
+    PacedInput in;
+    WindowToScreen(view_, wx, wy, in.X, in.Y);
+    in.ArrivedUs = Microseconds();
+    return in;
+  }
+  void MoveTo(int wx, int wy) { PacingAdd(pacing_, At(wx, wy)); }
+
+  // Where the host's pointer is now: after the frame moved under it (a new
+  // size, full screen and back), or when it left the window, where the mouse
+  // stops at the screen's edge as a mouse on a DOS screen stops there.
+  void PointerFromHost() {
+    int gx, gy, wx, wy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    MoveTo(gx - wx, gy - wy);
+  }
+
+  void QueueKey(uint8_t ascii, uint8_t scan) {
+    PacedInput in;
+    in.What = PacedInput::Key;
+    in.Ascii = ascii;
+    in.Scan = scan;
+    in.ArrivedUs = Microseconds();
+    PacingAdd(pacing_, in);
   }
 
   // Keys that are not plain text, in the codes of DOS console input.
@@ -258,7 +452,7 @@ class WindowBackend : public DisplayBackend {
     }
     uint8_t ascii, scan;
     const std::string name = WindowKeyName(k);
-    if (!name.empty() && ParseKeyName(name, ascii, scan)) PushKey(ascii, scan);
+    if (!name.empty() && ParseKeyName(name, ascii, scan)) QueueKey(ascii, scan);
   }
 
   void ToggleFullScreen() {
@@ -267,7 +461,8 @@ class WindowBackend : public DisplayBackend {
     // Back in the window: its own size again, also where the desktop did not
     // carry out the switch.
     if (full) SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
-    presented_ = ~0ull;
+    Layout();
+    PointerFromHost();
   }
 
   // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start folder.
@@ -281,26 +476,6 @@ class WindowBackend : public DisplayBackend {
       return;
     }
   }
-
-  // Input goes to the mouse driver and the keyboard through these, and into
-  // the recording when there is one.
-  void SetPosition(int x, int y) { MouseDriverSetPosition(x, y); }
-
-  // The pointer left the window: the mouse stops at the screen's edge where
-  // the host pointer went out, as a mouse on a DOS screen stops there.
-  void PointerLeft() {
-    int gx, gy, wx, wy;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window_, &wx, &wy);
-    SDL_Rect view;
-    float sx = 1, sy = 1;
-    SDL_RenderGetViewport(renderer_, &view);
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    if (sx <= 0 || sy <= 0) return;
-    SetPosition(static_cast<int>((gx - wx) / sx) - view.x, static_cast<int>((gy - wy) / sy) - view.y);
-  }
-
-  void SetButtons(uint16_t buttons) { MouseDriverSetButtons(buttons); }
 
   // The mouse as the program sees it after a poll goes into the recording
   // when it changed: each state the program saw is a state of the replay.
@@ -316,9 +491,11 @@ class WindowBackend : public DisplayBackend {
     FlushRecording();
   }
 
+  // The window's close button is answered at once, ahead of any input that
+  // waits in the queue.
   void RequestClose() {
-    if (WindowCloseRequested()) return;
-    RequestWindowClose();
+    if (WindowRequestPending(WindowRequest::Close)) return;
+    PostWindowRequest(WindowRequest::Close);
     if (!Recording()) return;
     RecordClose(recorder_, Microseconds());
     FlushRecording();
@@ -348,37 +525,39 @@ class WindowBackend : public DisplayBackend {
     recorder_.Text.clear();
   }
 
-  void Present() {
-    std::vector<uint8_t> px = ComposeScreen(true);
-    auto pal = ScreenPalette();
-    uint32_t argb[16];
-    for (int i = 0; i < 16; ++i) argb[i] = 0xFF000000u | (pal[i][0] << 16) | (pal[i][1] << 8) | pal[i][2];
-    size_t n = std::min(px.size(), rgb_.size());
-    for (size_t i = 0; i < n; ++i) rgb_[i] = argb[px[i] & 15];
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+  // QUILMARA_STATS: the window's figures, written when it closes.
+  void WriteStats() {
+    if (Host.StatsPath.empty()) return;
+    FILE* f = std::fopen(Host.StatsPath.c_str(), "w");
+    if (!f) return;
+    std::fprintf(f, "rendering %s\nscale %d\npolls %llu\nframes %llu\nwakeups %llu\n", rendering_, scale_,
+                 static_cast<unsigned long long>(polls_), static_cast<unsigned long long>(frames_),
+                 static_cast<unsigned long long>(wakeUps_));
+    std::fclose(f);
   }
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  bool wholeSurface_ = false;
+  const char* rendering_ = "surface";
   int width_ = 0;
   int height_ = 0;
   int scale_ = 1;
-  std::vector<uint32_t> rgb_;
-  std::deque<SDL_Event> pending_;
+  FrameView view_;
+  FrameState frame_;
+  std::vector<FrameRect> rects_;
+  std::vector<SDL_Rect> sent_;
+  InputPacing pacing_;
+  std::vector<PacedInput> taken_;
+  uint16_t queuedButtons_ = 0;
   uint64_t start_ = 0;
-  uint64_t presented_ = ~0ull;
-  PointerLook presentedLook_;
-  int64_t lastPresent_ = -1000000;
-  int64_t lastInput_ = 0;
-  int64_t lastButtonUs_ = 0;
-  int pollsSinceButton_ = 0;
-  int pollsSinceMove_ = 0;
-  int64_t refreshUs_ = 16666;
+  uint64_t frequency_ = 1;
+  int idlePolls_ = 0;
+  uint64_t polls_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t wakeUps_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
   FILE* record_ = nullptr;
   InputRecorder recorder_;

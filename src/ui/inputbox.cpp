@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
+#include "platform/timer.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
@@ -23,11 +24,43 @@ void ShowText(const std::string& text) {
   OutText(text);
 }
 
-// The caret under the next character position, drawn and at once erased by XOR.
-void FlickerCaret() {
-  const int x = GetX(), y = GetY() + 8;
-  Line(x, y, x + 8, y);
-  Line(x, y, x + 8, y);
+// The caret: a line under the next character position, (X, Y + 8)-(X + 8,
+// Y + 8) from the current position, drawn in XOR so that drawing it again
+// takes it away. It blinks on the BIOS timer, shown for 9 ticks (half a
+// second) and hidden for 9, and is shown anew from each key typed.
+constexpr uint32_t kCaretTicks = 9;
+
+struct Caret {
+  bool Shown = false;
+  int X = 0;  // where it is shown
+  int Y = 0;
+  uint32_t Since = 0;  // the tick its blink began
+};
+
+void DrawCaret(const Caret& c) {
+  HideMouse();
+  Line(c.X, c.Y + 8, c.X + 8, c.Y + 8);
+  ShowMouse();
+}
+
+// Takes the caret off the screen, before the field is drawn on.
+void HideCaret(Caret& c) {
+  if (!c.Shown) return;
+  DrawCaret(c);
+  c.Shown = false;
+}
+
+// Shows or hides the caret as the timer says, at the current position.
+void BlinkCaret(Caret& c) {
+  const uint32_t elapsed = (BiosTickCount() + BiosTicksPerDay - c.Since) % BiosTicksPerDay;
+  const bool on = elapsed / kCaretTicks % 2 == 0;
+  if (on == c.Shown) return;
+  if (on) {
+    c.X = GetX();
+    c.Y = GetY();
+  }
+  DrawCaret(c);
+  c.Shown = on;
 }
 
 // One key typed into the field; true when it ends the dialog (Enter).
@@ -91,14 +124,18 @@ void InputBox(std::string_view caption, std::string& text) {
   ShowMouse();
   SetWriteMode(XORPut);
 
+  Caret caret;
+  caret.Since = BiosTickCount();
   bool done = false;
   while (!done) {
-    FlickerCaret();
+    BlinkCaret(caret);
     if (KeyPressed()) {
       const uint8_t code = ReadKey();
+      HideCaret(caret);
       HideMouse();
       done = TypeKey(code, text);
       ShowMouse();
+      caret.Since = BiosTickCount();
       continue;
     }
     PollMouse();
