@@ -65,7 +65,7 @@ TEST_F(WindowClose, CancelPutsTheScreenBackAndTheProgramGoesOn) {
     ASSERT_TRUE(ReadSnapshot(r / "question.png", question)) << p.Label;
     ASSERT_TRUE(ReadSnapshot(r / "after.png", after)) << p.Label;
     ASSERT_TRUE(ReadSnapshot(r / "stroke.png", stroke)) << p.Label;
-    ExpectChoiceBox(question, Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", p.Label);
+    ExpectChoiceBox(question, Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "", p.Label);
     // Around the question, what was there stays.
     int around = 0;
     for (int y = 0; y < 480; ++y)
@@ -76,7 +76,7 @@ TEST_F(WindowClose, CancelPutsTheScreenBackAndTheProgramGoesOn) {
     EXPECT_EQ(after.Palette, before.Palette) << p.Label;
     // The program went on: back in the main loop the pen paints.
     EXPECT_EQ(stroke.At(150, 250), 15) << p.Label << ": the stroke after";
-    EXPECT_EQ(ReadFile(r / "quilmara.dat"), std::string("larkspen\r\n") + Text::Untitled + "\r\n") << p.Label;
+    EXPECT_EQ(ReadFile(r / "quilmara.dat"), std::string("larkspen\r\n") + Text::Untitled.Chinese + "\r\n") << p.Label;
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(WindowClose, OkEndsTheProgramThroughItsFarewellFromWhereverItIs) {
     Snapshot question, farewell;
     ASSERT_TRUE(ReadSnapshot(r / "question.png", question)) << p.Label;
     ASSERT_TRUE(ReadSnapshot(r / "farewell.png", farewell)) << p.Label;
-    ExpectChoiceBox(question, Text::Warning, Text::Ok, Text::Cancel, Text::ReallyExit, "", p.Label);
+    ExpectChoiceBox(question, Text::Warning, Text::Yes, Text::No, Text::ReallyExit, "", p.Label);
     EXPECT_EQ(FarewellPicture().Difference(farewell), "") << p.Label << ": the farewell screen, in copy mode";
     EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nPIC.GSG\r\n") << p.Label << ": the settings file";
   }
