@@ -54,7 +54,9 @@ void FirstFrame(const char* display) {
         for (unsigned i = 0; i < n && took < 0; ++i) {
           char* name = nullptr;
           if (!XFetchName(d, children[i], &name) || !name) continue;
-          bool ours = std::string(name) == "Quilmara";
+          // The program's name, alone or after its picture's.
+          const std::string title = name;
+          bool ours = title.size() >= 8 && title.compare(title.size() - 8, 8, "Quilmara") == 0;
           XFree(name);
           XWindowAttributes a;
           if (!ours || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;

@@ -20,7 +20,7 @@ export DISPLAY=:$N
 (cd "$DIR" && QUILMARA_DISPLAY=window QUILMARA_SCALE=1 exec "$BUILD/quilmara") &
 QPID=$!
 sleep 2
-WID=$(xdotool search --name '^Quilmara$' | head -n 1)
+WID=$(xdotool search --name 'Quilmara$' | head -n 1)
 
 cpu() { awk '{print $14 + $15}' /proc/$QPID/stat; }
 measure() {

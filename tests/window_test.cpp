@@ -84,7 +84,30 @@ struct KillAtEnd {
 // makes and destroys windows as it starts) are not the test's failures.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Finds the mapped top-level window titled "Quilmara".
+// A text property of a window (_NET_WM_NAME, WM_NAME) as its bytes; empty
+// when the window has none.
+std::string TextProperty(Display* d, Window w, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    if (format == 8) text.assign(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
+// The program's window title: its name alone, or a picture's name before it.
+bool ProgramTitle(const std::string& title) {
+  const std::string end = " \xE2\x80\x94 Quilmara";
+  return title == "Quilmara" || (title.size() > end.size() && title.compare(title.size() - end.size(), end.size(), end) == 0);
+}
+
+// Finds the mapped top-level window titled "Quilmara" (after the name of its picture).
 Window FindWindow(Display* d) {
   XSetErrorHandler(IgnoreXError);
   Window root = DefaultRootWindow(d), parent, *children = nullptr;
@@ -92,13 +115,10 @@ Window FindWindow(Display* d) {
   Window found = 0;
   if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
   for (unsigned i = 0; i < n && !found; ++i) {
-    char* name = nullptr;
     XWindowAttributes a;
-    if (XFetchName(d, children[i], &name) && name) {
-      if (std::string(name) == "Quilmara" && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-        found = children[i];
-      XFree(name);
-    }
+    if (ProgramTitle(TextProperty(d, children[i], "_NET_WM_NAME")) && XGetWindowAttributes(d, children[i], &a) &&
+        a.map_state == IsViewable)
+      found = children[i];
   }
   if (children) XFree(children);
   return found;
@@ -559,6 +579,50 @@ TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
     }
   }
   EXPECT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0x000000)) << "Ctrl+M closed the help box";
+}
+
+}  // namespace
+
+namespace {
+
+// The window's title names the picture as the name field does, in UTF-8, in
+// _NET_WM_NAME and WM_NAME alike; the title is set when the name changes
+// and not while it stays.
+TEST(WindowBackend, TheTitleNamesThePictureInUtf8) {
+  WindowRun run("1024x768x24", {});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string untitled = "未命名．ＧＳＧ — Quilmara";
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == untitled; }))
+      << TextProperty(run.D, run.W, "_NET_WM_NAME");
+  EXPECT_EQ(TextProperty(run.D, run.W, "WM_NAME"), untitled);
+
+  // While the name stays, the title is not set again.
+  XSelectInput(run.D, run.W, PropertyChangeMask);
+  XSync(run.D, False);
+  std::this_thread::sleep_for(300ms);
+  const Atom netName = XInternAtom(run.D, "_NET_WM_NAME", False);
+  int sets = 0;
+  while (XPending(run.D)) {
+    XEvent e;
+    XNextEvent(run.D, &e);
+    if (e.type == PropertyNotify && e.xproperty.atom == netName) ++sets;
+  }
+  EXPECT_EQ(sets, 0);
+
+  // Save As under a new name: the title follows.
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) << "the File menu";
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) << "save as lit";
+  Xdotool(run.X.Name, "click 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) << "the file-name dialog";
+  Xdotool(run.X.Name, "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace P I C 1 Return");
+  const std::string named = "PIC1.gsg — Quilmara";
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == named; }))
+      << TextProperty(run.D, run.W, "_NET_WM_NAME");
+  EXPECT_EQ(TextProperty(run.D, run.W, "WM_NAME"), named);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/title.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void FreshState() {
   DosCloseAllHandles();
   HeapReset();
   ClearWindowCloseRequest();
+  WindowTitle = WindowTitleState{};
 }
 
 // The settings of a process started in the current directory, with drive C: there.

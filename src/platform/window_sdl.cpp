@@ -18,6 +18,7 @@
 #include "platform/mousedrv.h"
 #include "platform/recorder.h"
 #include "platform/snapshot.h"
+#include "platform/title.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ class WindowBackend : public DisplayBackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
+    titleShown_ = ~0ull;  // the picture's name goes on at the first poll
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
@@ -189,6 +191,7 @@ class WindowBackend : public DisplayBackend {
       lastInput_ = now;
       RecordMouse();
     }
+    ShowTitle();
     PointerLook look = CurrentLook();
     bool dirty = Graph.Changes != presented_ || !(look == presentedLook_);
     if (dirty && now - lastPresent_ >= refreshUs_) {
@@ -348,6 +351,14 @@ class WindowBackend : public DisplayBackend {
     recorder_.Text.clear();
   }
 
+  // The picture's name in the window's title, set only when it changed.
+  void ShowTitle() {
+    if (WindowTitle.Changes == titleShown_) return;
+    const Utf8TextLocale utf8;
+    SDL_SetWindowTitle(window_, WindowTitle.Text.c_str());
+    titleShown_ = WindowTitle.Changes;
+  }
+
   void Present() {
     std::vector<uint8_t> px = ComposeScreen(true);
     auto pal = ScreenPalette();
@@ -380,6 +391,7 @@ class WindowBackend : public DisplayBackend {
   int pollsSinceMove_ = 0;
   int64_t refreshUs_ = 16666;
   bool left_ = false, right_ = false, middle_ = false;
+  uint64_t titleShown_ = ~0ull;  // the WindowTitle.Changes the window's title shows
   FILE* record_ = nullptr;
   InputRecorder recorder_;
 };
