@@ -117,4 +117,220 @@ TEST(GsgPhoto, WithoutOptionsTheConversionIsUnchanged) {
   }
 }
 
+// A GSG file's size and its pixel (x, y).
+struct Gsg {
+  explicit Gsg(const std::string& bytes) : Bytes(bytes) {
+    if (bytes.size() >= 20) {
+      W = static_cast<uint8_t>(bytes[2]) * 256 + static_cast<uint8_t>(bytes[3]);
+      H = static_cast<uint8_t>(bytes[4]) * 256 + static_cast<uint8_t>(bytes[5]);
+    }
+  }
+  int At(int x, int y) const { return static_cast<uint8_t>(Bytes[20 + static_cast<size_t>(y) * W + x]); }
+  std::string Bytes;
+  int W = 0, H = 0;
+};
+
+Rgba16 Colour(int value) {
+  const uint8_t* c = EgaPalette[value];
+  return Rgba16{static_cast<uint16_t>(c[0] * 257), static_cast<uint16_t>(c[1] * 257), static_cast<uint16_t>(c[2] * 257)};
+}
+
+// Four quarters of four colours: red, green above; blue, yellow below.
+Rgba16 Quarters(int x, int y, int w, int h) {
+  const bool right = 2 * x >= w, low = 2 * y >= h;
+  return Colour(low ? (right ? 14 : 1) : (right ? 2 : 4));
+}
+
+// --fit window and --fit screen scale a larger picture down to the largest
+// of its shape that the window's canvas (597 x 312) or full-screen mode
+// (639 x 477) opens; one that fits already is converted as it is.
+TEST(GsgPhoto, FitScalesDownToWhatTheWindowOrTheScreenOpens) {
+  struct Case {
+    const char* Label;
+    int W, H;
+    PictureSize Window, Screen;
+  };
+  const Case cases[] = {
+      {"larger", 1280, 960, {416, 312}, {636, 477}},
+      {"the screen's size", 640, 480, {416, 312}, {636, 477}},
+      {"wide", 2000, 100, {597, 30}, {639, 32}},
+      {"tall", 100, 2000, {16, 312}, {24, 477}},
+      {"wider than the program reads", 5000, 10, {597, 1}, {639, 1}},
+      {"a line", 3000, 2, {597, 1}, {639, 1}},
+      {"one side too large", 640, 100, {597, 93}, {639, 100}},
+      {"exactly the window's", 597, 312, {597, 312}, {597, 312}},
+      {"exactly the screen's", 639, 477, {418, 312}, {639, 477}},
+      {"smaller", 300, 200, {300, 200}, {300, 200}},
+  };
+  TempDir d;
+  for (const Case& c : cases) {
+    WriteFile(d / "in.png", MakePng(c.W, c.H, PNG_COLOR_TYPE_RGB, 8, false,
+                                    [&](int x, int y) { return Quarters(x, y, c.W, c.H); }));
+    for (const auto& [fit, want] : {std::pair{"window", c.Window}, std::pair{"screen", c.Screen}}) {
+      const std::string label = std::string(c.Label) + ", --fit " + fit;
+      std::string err;
+      ASSERT_EQ(Tool({"from-png", d / "in.png", d / "out.gsg", "--fit", fit}, nullptr, &err), 0) << label << err;
+      const Gsg g(ReadFile(d / "out.gsg"));
+      EXPECT_EQ((PictureSize{g.W, g.H}), want) << label << ": " << g.W << " x " << g.H;
+      ASSERT_EQ(g.Bytes.size(), 20u + static_cast<size_t>(g.W) * g.H) << label;
+      if (want == PictureSize{c.W, c.H}) {
+        ASSERT_EQ(Tool({"from-png", d / "in.png", d / "plain.gsg", "--force"}), 0);
+        EXPECT_EQ(g.Bytes, ReadFile(d / "plain.gsg")) << label << ": a picture that fits is left as it is";
+      }
+      // The quarters stay where they were, in their colours.
+      if (g.W >= 8 && g.H >= 8) {
+        EXPECT_EQ(g.At(g.W / 4, g.H / 4), 4) << label;
+        EXPECT_EQ(g.At(3 * g.W / 4, g.H / 4), 2) << label;
+        EXPECT_EQ(g.At(g.W / 4, 3 * g.H / 4), 1) << label;
+        EXPECT_EQ(g.At(3 * g.W / 4, 3 * g.H / 4), 14) << label;
+      }
+    }
+  }
+}
+
+// Scaling mixes the light of the pixels it takes together: one white
+// column in four on black is a quarter of white's light, which is nearer
+// light grey (170) than dark grey (85); averaged as sRGB numbers (64) it
+// would be dark grey.
+TEST(GsgPhoto, FitMixesColoursInLinearLight) {
+  TempDir d;
+  WriteFile(d / "in.png", MakePng(597 * 4, 48, PNG_COLOR_TYPE_RGB, 8, false,
+                                  [](int x, int) { return Colour(x % 4 == 0 ? 15 : 0); }));
+  ASSERT_EQ(Tool({"from-png", d / "in.png", d / "out.gsg", "--fit", "window"}), 0);
+  const Gsg g(ReadFile(d / "out.gsg"));
+  ASSERT_EQ((PictureSize{g.W, g.H}), (PictureSize{597, 12}));
+  for (int x = 2; x < g.W - 2; ++x) EXPECT_EQ(g.At(x, 6), 7) << x;
+}
+
+// The light of a colour, 0 ... 1 for each channel.
+double Linear(double srgb) {
+  const double s = srgb / 255;
+  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+// Error diffusion keeps the colour of a region on average far better than
+// the nearest colour does, on ramps between colours of the 16 and on one
+// through colours outside them, and gives only the 16 colours.
+TEST(GsgPhoto, DitherKeepsTheMeanColourOfEachRegion) {
+  struct Ramp {
+    const char* Label;
+    uint8_t From[3], To[3];
+  };
+  const Ramp ramps[] = {{"black to white", {0, 0, 0}, {255, 255, 255}},
+                        {"blue to yellow", {0, 0, 170}, {255, 255, 85}},
+                        {"dark teal to pink", {10, 60, 70}, {240, 150, 170}}};
+  constexpr int kW = 512, kH = 64, kBlock = 32;
+  TempDir d;
+  for (const Ramp& r : ramps) {
+    auto ramp = [&](int x, int) {
+      Rgba16 c;
+      uint16_t* ch[3] = {&c.R, &c.G, &c.B};
+      for (int k = 0; k < 3; ++k) *ch[k] = static_cast<uint16_t>(257 * (r.From[k] + (r.To[k] - r.From[k]) * x / (kW - 1)));
+      return c;
+    };
+    WriteFile(d / "ramp.png", MakePng(kW, kH, PNG_COLOR_TYPE_RGB, 8, false, ramp));
+    ASSERT_EQ(Tool({"from-png", d / "ramp.png", d / "dither.gsg", "--dither"}), 0) << r.Label;
+    ASSERT_EQ(Tool({"from-png", d / "ramp.png", d / "nearest.gsg"}), 0) << r.Label;
+    const Gsg dither(ReadFile(d / "dither.gsg")), nearest(ReadFile(d / "nearest.gsg"));
+    ASSERT_EQ(dither.Bytes.size(), 20u + kW * kH) << r.Label;
+    for (size_t i = 20; i < dither.Bytes.size(); ++i) ASSERT_LT(static_cast<uint8_t>(dither.Bytes[i]), 16) << r.Label;
+    // The largest difference of a block's mean light, in any channel, from
+    // the ramp's there.
+    auto worst = [&](const Gsg& g) {
+      double most = 0;
+      for (int bx = 0; bx < kW / kBlock; ++bx)
+        for (int by = 0; by < kH / kBlock; ++by)
+          for (int k = 0; k < 3; ++k) {
+            double want = 0, got = 0;
+            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
+              for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                const Rgba16 c = ramp(x, y);
+                want += Linear((k == 0 ? c.R : k == 1 ? c.G : c.B) / 257.0);
+                got += Linear(EgaPalette[g.At(x, y)][k]);
+              }
+            most = std::max(most, std::abs(want - got) / (kBlock * kBlock));
+          }
+      return most;
+    };
+    const double dithered = worst(dither), plain = worst(nearest);
+    EXPECT_LT(dithered, 0.015) << r.Label;
+    EXPECT_LT(dithered * 10, plain) << r.Label << ": dithered " << dithered << ", nearest " << plain;
+  }
+}
+
+// What is transparent stays value 0 and takes no error from its neighbours;
+// what is opaque beside it is dithered as on its own. Dithering and fitting
+// go together.
+TEST(GsgPhoto, DitherLeavesTransparentPixelsBlankAndWorksWithFit) {
+  TempDir d;
+  auto half = [](int x, int) { return x < 50 ? Rgba16{65535, 0, 0, 0} : Rgba16{30000, 30000, 30000, 65535}; };
+  WriteFile(d / "half.png", MakePng(100, 40, PNG_COLOR_TYPE_RGBA, 16, false, half));
+  ASSERT_EQ(Tool({"from-png", d / "half.png", d / "half.gsg", "--dither"}), 0);
+  const Gsg g(ReadFile(d / "half.gsg"));
+  int grey = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) {
+      if (x < 50) EXPECT_EQ(g.At(x, y), 0) << x << "," << y;
+      else grey += g.At(x, y) == 8 || g.At(x, y) == 7;
+    }
+  EXPECT_GT(grey, 50 * 40 / 2) << "the grey half in the greys";
+
+  WriteFile(d / "big.png", MakePng(1280, 960, PNG_COLOR_TYPE_RGB, 8, false, Busy));
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--fit", "screen", "--dither"}, std::vector<std::string>{"--dither", "--fit", "screen"}}) {
+    std::vector<std::string> args{"from-png", d / "big.png", d / "big.gsg"};
+    args.insert(args.end(), options.begin(), options.end());
+    ASSERT_EQ(Tool(args), 0) << options[0];
+    const Gsg b(ReadFile(d / "big.gsg"));
+    EXPECT_EQ((PictureSize{b.W, b.H}), (PictureSize{636, 477})) << options[0];
+  }
+}
+
+TEST(GsgPhoto, OptionsThatCannotBeReadAreRefusedWithTheUsage) {
+  TempDir d;
+  WriteFile(d / "in.png", MakePng(8, 8, PNG_COLOR_TYPE_RGB, 8, false, Busy));
+  struct Case {
+    std::vector<std::string> Options;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"--fit"}, "--fit takes window or screen"},
+      {{"--fit", "page"}, "--fit takes window or screen"},
+      {{"--fit", "--dither"}, "--fit takes window or screen"},
+      {{"--fit", "window", "--fit", "screen"}, "--fit is given twice"},
+      {{"--dither", "--dither"}, "--dither is given twice"},
+      {{"--force", "--force"}, "--force is given twice"},
+      {{"--scale"}, "from-png does not know --scale"},
+      {{"window"}, "from-png does not know window"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"from-png", d / "in.png", d / "out.gsg"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    std::string err;
+    EXPECT_EQ(Tool(args, nullptr, &err), 2) << c.Says;
+    EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+    EXPECT_NE(err.find("usage: "), std::string::npos) << err;
+  }
+  std::string err;
+  EXPECT_EQ(Tool({"from-png", d / "in.png"}, nullptr, &err), 2);
+  EXPECT_NE(err.find("usage: "), std::string::npos) << err;
+  EXPECT_FALSE(Exists(d / "out.gsg"));
+
+  // Without --fit the screen's limit holds, also with --dither; the
+  // message names both ways round it.
+  WriteFile(d / "wide.png", MakePng(641, 10, PNG_COLOR_TYPE_RGB, 8, false, Busy));
+  EXPECT_EQ(Tool({"from-png", d / "wide.png", d / "out.gsg", "--dither"}, nullptr, &err), 1);
+  EXPECT_NE(err.find("larger than the program's screen of 640 x 480 (--fit scales it down, --force"), std::string::npos)
+      << err;
+  EXPECT_FALSE(Exists(d / "out.gsg"));
+}
+
+TEST(GsgPhoto, HelpTellsTheOptions) {
+  std::string out;
+  EXPECT_EQ(Tool({"--help"}, &out), 0);
+  for (const char* says : {"[--fit window|screen] [--dither] [--force]", "--fit window", "597 x 312", "--fit screen",
+                           "639 x 477", "--dither", "linear light"})
+    EXPECT_NE(out.find(says), std::string::npos) << says;
+}
+
 }  // namespace
