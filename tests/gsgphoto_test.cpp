@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "gsgtool.h"
+#include "gsgtool_support.h"
 #include "support.h"
 
 namespace {
-
-int Tool(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-  std::string o, e;
-  int code = RunGsgTool(args, o, e);
-  if (out) *out = o;
-  if (err) *err = e;
-  return code;
-}
 
 // An RGBA colour of 16 bits a channel.
 struct Rgba16 {
@@ -110,7 +103,7 @@ TEST(GsgPhoto, WithoutOptionsTheConversionIsUnchanged) {
     std::vector<std::string> args{"from-png", d / "in.png", d / "out.gsg"};
     args.insert(args.end(), c.More.begin(), c.More.end());
     std::string err;
-    ASSERT_EQ(Tool(args, nullptr, &err), 0) << c.Name << ": " << err;
+    ASSERT_EQ(GsgCommand(args, nullptr, &err), 0) << c.Name << ": " << err;
     const std::string gsg = ReadFile(d / "out.gsg");
     EXPECT_EQ(gsg.size(), 20u + static_cast<size_t>(c.W) * c.H) << c.Name;
     EXPECT_EQ(Digest(gsg), c.Want) << c.Name << std::hex << " 0x" << Digest(gsg);
@@ -169,12 +162,12 @@ TEST(GsgPhoto, FitScalesDownToWhatTheWindowOrTheScreenOpens) {
     for (const auto& [fit, want] : {std::pair{"window", c.Window}, std::pair{"screen", c.Screen}}) {
       const std::string label = std::string(c.Label) + ", --fit " + fit;
       std::string err;
-      ASSERT_EQ(Tool({"from-png", d / "in.png", d / "out.gsg", "--fit", fit}, nullptr, &err), 0) << label << err;
+      ASSERT_EQ(GsgCommand({"from-png", d / "in.png", d / "out.gsg", "--fit", fit}, nullptr, &err), 0) << label << err;
       const Gsg g(ReadFile(d / "out.gsg"));
       EXPECT_EQ((PictureSize{g.W, g.H}), want) << label << ": " << g.W << " x " << g.H;
       ASSERT_EQ(g.Bytes.size(), 20u + static_cast<size_t>(g.W) * g.H) << label;
       if (want == PictureSize{c.W, c.H}) {
-        ASSERT_EQ(Tool({"from-png", d / "in.png", d / "plain.gsg", "--force"}), 0);
+        ASSERT_EQ(GsgCommand({"from-png", d / "in.png", d / "plain.gsg", "--force"}), 0);
         EXPECT_EQ(g.Bytes, ReadFile(d / "plain.gsg")) << label << ": a picture that fits is left as it is";
       }
       // The quarters stay where they were, in their colours.
@@ -196,7 +189,7 @@ TEST(GsgPhoto, FitMixesColoursInLinearLight) {
   TempDir d;
   WriteFile(d / "in.png", MakePng(597 * 4, 48, PNG_COLOR_TYPE_RGB, 8, false,
                                   [](int x, int) { return Colour(x % 4 == 0 ? 15 : 0); }));
-  ASSERT_EQ(Tool({"from-png", d / "in.png", d / "out.gsg", "--fit", "window"}), 0);
+  ASSERT_EQ(GsgCommand({"from-png", d / "in.png", d / "out.gsg", "--fit", "window"}), 0);
   const Gsg g(ReadFile(d / "out.gsg"));
   ASSERT_EQ((PictureSize{g.W, g.H}), (PictureSize{597, 12}));
   for (int x = 2; x < g.W - 2; ++x) EXPECT_EQ(g.At(x, 6), 7) << x;
@@ -229,8 +222,8 @@ TEST(GsgPhoto, DitherKeepsTheMeanColourOfEachRegion) {
       return c;
     };
     WriteFile(d / "ramp.png", MakePng(kW, kH, PNG_COLOR_TYPE_RGB, 8, false, ramp));
-    ASSERT_EQ(Tool({"from-png", d / "ramp.png", d / "dither.gsg", "--dither"}), 0) << r.Label;
-    ASSERT_EQ(Tool({"from-png", d / "ramp.png", d / "nearest.gsg"}), 0) << r.Label;
+    ASSERT_EQ(GsgCommand({"from-png", d / "ramp.png", d / "dither.gsg", "--dither"}), 0) << r.Label;
+    ASSERT_EQ(GsgCommand({"from-png", d / "ramp.png", d / "nearest.gsg"}), 0) << r.Label;
     const Gsg dither(ReadFile(d / "dither.gsg")), nearest(ReadFile(d / "nearest.gsg"));
     ASSERT_EQ(dither.Bytes.size(), 20u + kW * kH) << r.Label;
     for (size_t i = 20; i < dither.Bytes.size(); ++i) ASSERT_LT(static_cast<uint8_t>(dither.Bytes[i]), 16) << r.Label;
@@ -265,7 +258,7 @@ TEST(GsgPhoto, DitherLeavesTransparentPixelsBlankAndWorksWithFit) {
   TempDir d;
   auto half = [](int x, int) { return x < 50 ? Rgba16{65535, 0, 0, 0} : Rgba16{30000, 30000, 30000, 65535}; };
   WriteFile(d / "half.png", MakePng(100, 40, PNG_COLOR_TYPE_RGBA, 16, false, half));
-  ASSERT_EQ(Tool({"from-png", d / "half.png", d / "half.gsg", "--dither"}), 0);
+  ASSERT_EQ(GsgCommand({"from-png", d / "half.png", d / "half.gsg", "--dither"}), 0);
   const Gsg g(ReadFile(d / "half.gsg"));
   int grey = 0;
   for (int y = 0; y < 40; ++y)
@@ -280,7 +273,7 @@ TEST(GsgPhoto, DitherLeavesTransparentPixelsBlankAndWorksWithFit) {
        {std::vector<std::string>{"--fit", "screen", "--dither"}, std::vector<std::string>{"--dither", "--fit", "screen"}}) {
     std::vector<std::string> args{"from-png", d / "big.png", d / "big.gsg"};
     args.insert(args.end(), options.begin(), options.end());
-    ASSERT_EQ(Tool(args), 0) << options[0];
+    ASSERT_EQ(GsgCommand(args), 0) << options[0];
     const Gsg b(ReadFile(d / "big.gsg"));
     EXPECT_EQ((PictureSize{b.W, b.H}), (PictureSize{636, 477})) << options[0];
   }
@@ -307,19 +300,19 @@ TEST(GsgPhoto, OptionsThatCannotBeReadAreRefusedWithTheUsage) {
     std::vector<std::string> args{"from-png", d / "in.png", d / "out.gsg"};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     std::string err;
-    EXPECT_EQ(Tool(args, nullptr, &err), 2) << c.Says;
+    EXPECT_EQ(GsgCommand(args, nullptr, &err), 2) << c.Says;
     EXPECT_NE(err.find(c.Says), std::string::npos) << err;
     EXPECT_NE(err.find("usage: "), std::string::npos) << err;
   }
   std::string err;
-  EXPECT_EQ(Tool({"from-png", d / "in.png"}, nullptr, &err), 2);
+  EXPECT_EQ(GsgCommand({"from-png", d / "in.png"}, nullptr, &err), 2);
   EXPECT_NE(err.find("usage: "), std::string::npos) << err;
   EXPECT_FALSE(Exists(d / "out.gsg"));
 
   // Without --fit the screen's limit holds, also with --dither; the
   // message names both ways round it.
   WriteFile(d / "wide.png", MakePng(641, 10, PNG_COLOR_TYPE_RGB, 8, false, Busy));
-  EXPECT_EQ(Tool({"from-png", d / "wide.png", d / "out.gsg", "--dither"}, nullptr, &err), 1);
+  EXPECT_EQ(GsgCommand({"from-png", d / "wide.png", d / "out.gsg", "--dither"}, nullptr, &err), 1);
   EXPECT_NE(err.find("larger than the program's screen of 640 x 480 (--fit scales it down, --force"), std::string::npos)
       << err;
   EXPECT_FALSE(Exists(d / "out.gsg"));
@@ -327,7 +320,7 @@ TEST(GsgPhoto, OptionsThatCannotBeReadAreRefusedWithTheUsage) {
 
 TEST(GsgPhoto, HelpTellsTheOptions) {
   std::string out;
-  EXPECT_EQ(Tool({"--help"}, &out), 0);
+  EXPECT_EQ(GsgCommand({"--help"}, &out), 0);
   for (const char* says : {"[--fit window|screen] [--dither] [--force]", "--fit window", "597 x 312", "--fit screen",
                            "639 x 477", "--dither", "linear light"})
     EXPECT_NE(out.find(says), std::string::npos) << says;

@@ -380,6 +380,21 @@ Snapshot TakeSnapshot(WindowRun& run, int n) {
   return shot;
 }
 
+// Opens the file-name dialog of Save As with real clicks. The pointer moves
+// onto "另存为.." only once the File menu has been drawn with its first item
+// lit (light blue on grey), so that the menu took the pointer's place before
+// it moved; the dialog's grey button shows that it is open.
+::testing::AssertionResult OpenSaveAsDialog(WindowRun& run) {
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
+  if (!WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) return ::testing::AssertionFailure() << "no File menu";
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
+  if (!WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) return ::testing::AssertionFailure() << "save as not lit";
+  Xdotool(run.X.Name, "click 1");
+  if (!WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) return ::testing::AssertionFailure() << "no file-name dialog";
+  return ::testing::AssertionSuccess();
+}
+
 // The desktop is shown one window, the program's, and no other for a moment
 // while the window gets its renderer.
 TEST(WindowBackend, OnlyTheProgramsWindowIsEverShown) {
@@ -502,16 +517,8 @@ TEST(WindowBackend, NoClickAndNoKeyIsLostHoweverFastTheyCome) {
 
   // A burst of fourteen keys and Enter, as fast as X delivers them, into the
   // file-name dialog of Save As: every key arrives, in order (the dialog
-  // starts with "*.GSG", which the five Backspaces take away). The pointer
-  // moves onto "另存为.." only once the File menu has been drawn with its
-  // first item lit (light blue on grey), so that the menu took the pointer's
-  // place before it moved; the dialog's grey button shows that it is open.
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) << "the File menu";
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) << "save as lit";
-  Xdotool(run.X.Name, "click 1");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) << "the file-name dialog";
+  // starts with "*.GSG", which the five Backspaces take away).
+  ASSERT_TRUE(OpenSaveAsDialog(run));
   Xdotool(run.X.Name,
           "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace A B C D E F period G S Return");
   WaitUntil([&] { return Exists(run.Dir / "ABCDEF.GS"); });
@@ -611,13 +618,7 @@ TEST(WindowBackend, TheTitleNamesThePictureInUtf8) {
   EXPECT_EQ(sets, 0);
 
   // Save As under a new name: the title follows.
-  const std::string wid = std::to_string(run.W);
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) << "the File menu";
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) << "save as lit";
-  Xdotool(run.X.Name, "click 1");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) << "the file-name dialog";
+  ASSERT_TRUE(OpenSaveAsDialog(run));
   Xdotool(run.X.Name, "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace P I C 1 Return");
   const std::string named = "PIC1.gsg — Quilmara";
   EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == named; }))
