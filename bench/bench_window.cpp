@@ -170,7 +170,7 @@ void MeasureCpu(Session& s, double seconds, const std::function<void(int)>& act,
   wakeUps = (b.WakeUps - a.WakeUps) / took;
 }
 
-// Finds the mapped top-level window whose title starts with Title.
+// Finds the mapped top-level window whose title holds Title (a picture's name may come first).
 Window FindWindow(const std::string& title) {
   Window r, parent, *children = nullptr;
   unsigned n = 0;
@@ -180,7 +180,7 @@ Window FindWindow(const std::string& title) {
     char* name = nullptr;
     XWindowAttributes a;
     if (XFetchName(display, children[i], &name) && name) {
-      if (std::string(name).rfind(title, 0) == 0 && XGetWindowAttributes(display, children[i], &a) &&
+      if (std::string(name).find(title) != std::string::npos && XGetWindowAttributes(display, children[i], &a) &&
           a.map_state == IsViewable)
         found = children[i];
       XFree(name);

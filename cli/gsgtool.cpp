@@ -147,7 +147,7 @@ std::string SizeText(uint64_t w, uint64_t h) {
 }
 
 // Reads a PNG whose 8-byte signature has been read already.
-PngResult ReadPngAfterSignature(PngRead& src, GsgPicture& p, int maxWidth, int maxHeight) {
+PngResult ReadPngAfterSignature(PngRead& src, RgbaPicture& p, int maxWidth, int maxHeight) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -199,32 +199,51 @@ PngResult ReadPngAfterSignature(PngRead& src, GsgPicture& p, int maxWidth, int m
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  p.Width = static_cast<uint16_t>(w);
-  p.Height = static_cast<uint16_t>(h);
-  p.Transparent = 0;
-  p.Pixels.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < p.Pixels.size(); ++i) {
-    const uint8_t* c = &rgba[i * 4];
-    p.Pixels[i] = c[3] < 128 ? 0 : NearestColour(c[0], c[1], c[2]);
-  }
+  p.Width = static_cast<int>(w);
+  p.Height = static_cast<int>(h);
+  p.Pixels = std::move(rgba);
   return {};
 }
 
-}  // namespace
+// The options of from-png.
+struct FromPngOptions {
+  bool Force = false;
+  bool Dither = false;
+  int FitWidth = 0, FitHeight = 0;  // 0: no --fit
+};
 
-uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
-  int best = 0;
-  long bestDist = -1;
-  for (int i = 0; i < 16; ++i) {
-    long dr = r - EgaPalette[i][0], dg = g - EgaPalette[i][1], db = b - EgaPalette[i][2];
-    long d = dr * dr + dg * dg + db * db;
-    if (bestDist < 0 || d < bestDist) {
-      bestDist = d;
-      best = i;
+// Reads the options after from-png's two files; the message says what is
+// wrong with them (an option unknown, given twice, or --fit without its size).
+std::string ReadFromPngOptions(const std::vector<std::string>& args, FromPngOptions& o) {
+  bool fit = false;
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--force" && !o.Force) {
+      o.Force = true;
+    } else if (a == "--dither" && !o.Dither) {
+      o.Dither = true;
+    } else if (a == "--fit" && !fit) {
+      fit = true;
+      const std::string size = i + 1 < args.size() ? args[++i] : "";
+      if (size == "window") {
+        o.FitWidth = FitWindowWidth;
+        o.FitHeight = FitWindowHeight;
+      } else if (size == "screen") {
+        o.FitWidth = FitScreenWidth;
+        o.FitHeight = FitScreenHeight;
+      } else {
+        return "--fit takes window or screen";
+      }
+    } else if (a == "--force" || a == "--dither" || a == "--fit") {
+      return a + " is given twice";
+    } else {
+      return "from-png does not know " + a;
     }
   }
-  return static_cast<uint8_t>(best);
+  return "";
 }
+
+}  // namespace
 
 std::string ReadGsgInfo(const std::string& path, GsgInfo& info) {
   InputFile in;
@@ -300,7 +319,7 @@ std::string WritePngFile(const std::string& path, const GsgPicture& p, int backg
   return WriteAll(path, out);
 }
 
-PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int maxWidth, int maxHeight) {
+PngResult DecodePngBytes(const std::vector<uint8_t>& bytes, RgbaPicture& p, int maxWidth, int maxHeight) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return {"not a PNG picture"};
   PngRead src;
   src.Bytes = &bytes;
@@ -308,7 +327,7 @@ PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int max
   return ReadPngAfterSignature(src, p, maxWidth, maxHeight);
 }
 
-PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int maxHeight) {
+PngResult DecodePngFile(const std::string& path, RgbaPicture& p, int maxWidth, int maxHeight) {
   InputFile in;
   PngResult r;
   uint8_t sig[8];
@@ -327,11 +346,25 @@ PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int 
   return r;
 }
 
+PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& p, int maxWidth, int maxHeight) {
+  RgbaPicture rgba;
+  const PngResult r = DecodePngBytes(bytes, rgba, maxWidth, maxHeight);
+  if (r.Why.empty()) NearestColours(rgba, p);
+  return r;
+}
+
+PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int maxHeight) {
+  RgbaPicture rgba;
+  const PngResult r = DecodePngFile(path, rgba, maxWidth, maxHeight);
+  if (r.Why.empty()) NearestColours(rgba, p);
+  return r;
+}
+
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const std::string usage =
       "usage: quilmara-gsg info FILE.gsg\n"
       "       quilmara-gsg to-png FILE.gsg OUT.png [--background N]\n"
-      "       quilmara-gsg from-png IN.png OUT.gsg [--force]\n"
+      "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
       "       quilmara-gsg --help\n";
   if (args.empty()) {
     err = usage;
@@ -348,7 +381,14 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "            for standard output\n"
           "  from-png  a GSG picture of any PNG, each pixel the nearest of the 16\n"
           "            colours; one larger than the program's screen of 640 x 480\n"
-          "            is refused unless --force\n"
+          "            is refused unless --force or --fit\n"
+          "\n"
+          "  --fit window  scales a larger picture down, its aspect ratio kept, to\n"
+          "                what the window's canvas opens (597 x 312 at most)\n"
+          "  --fit screen  the same to what full-screen mode shows whole (639 x 477)\n"
+          "                a picture that fits already is left as it is\n"
+          "  --dither      Floyd-Steinberg error diffusion to the 16 colours, counted\n"
+          "                in linear light, for photographs\n"
           "\n"
           "A picture of more than " + std::to_string(GsgToolMaxPixels) +
           " pixels (4096 x 4096) is refused, and so is an\n"
@@ -398,17 +438,32 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
     }
     return 0;
   }
-  if (cmd == "from-png" && (args.size() == 3 || (args.size() == 4 && args[3] == "--force"))) {
-    const bool force = args.size() == 4;
-    GsgPicture p;
-    const PngResult read = ReadPngFile(args[1], p, force ? 0 : kMaxGsgWidth, 0);
+  if (cmd == "from-png" && args.size() >= 3) {
+    FromPngOptions o;
+    if (std::string why = ReadFromPngOptions(args, o); !why.empty()) {
+      err = "quilmara-gsg: " + why + "\n" + usage;
+      return 2;
+    }
+    // A picture that is to fit is taken at any size a conversion takes.
+    const bool anySize = o.Force || o.FitWidth > 0;
+    RgbaPicture rgba;
+    const PngResult read = DecodePngFile(args[1], rgba, anySize ? 0 : kMaxGsgWidth, 0);
     std::string why = read.Why;
     if (read.Broke == PngLimit::Width)
-      why += ": GSG pictures the program reads are at most 4000 wide (--force converts it all the same)";
-    if (why.empty() && !force && (p.Width > kScreenWidth || p.Height > kScreenHeight))
-      why = args[1] + " is " + std::to_string(p.Width) + " x " + std::to_string(p.Height) +
-            " pixels, larger than the program's screen of 640 x 480 (--force converts it all the same)";
-    if (why.empty()) why = WriteGsgFile(args[2], p);
+      why += ": GSG pictures the program reads are at most 4000 wide (--fit scales it down, --force converts it "
+             "all the same)";
+    if (why.empty() && !anySize && (rgba.Width > kScreenWidth || rgba.Height > kScreenHeight))
+      why = args[1] + " is " + std::to_string(rgba.Width) + " x " + std::to_string(rgba.Height) +
+            " pixels, larger than the program's screen of 640 x 480 (--fit scales it down, --force converts it all "
+            "the same)";
+    if (why.empty() && o.FitWidth > 0 && !FitPicture(rgba, o.FitWidth, o.FitHeight))
+      why = "not enough memory to scale " + args[1] + " down";
+    GsgPicture p;
+    if (why.empty()) {
+      if (o.Dither) DitheredColours(rgba, p);
+      else NearestColours(rgba, p);
+      why = WriteGsgFile(args[2], p);
+    }
     if (!why.empty()) {
       err = "quilmara-gsg: " + why + "\n";
       return 1;

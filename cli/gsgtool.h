@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/gsg.h"
+#include "photo.h"
 
 // What a GSG file holds, also when its pixel data is short or long.
 struct GsgInfo {
@@ -46,16 +47,18 @@ struct PngResult {
   std::string Why;
   PngLimit Broke = PngLimit::None;
 };
-// Any PNG; each pixel becomes the nearest of the 16 colours (a mostly
-// transparent pixel becomes 0). With MaxWidth and MaxHeight > 0 a larger
+// Any PNG, decoded to 8-bit RGBA. With MaxWidth and MaxHeight > 0 a larger
 // picture is refused, and one of more than GsgToolMaxPixels always is; a
 // file is read as it is decoded, and libpng takes at most 1 MB for a chunk.
+// On failure the picture is left as it was.
+PngResult DecodePngFile(const std::string& path, RgbaPicture& picture, int maxWidth, int maxHeight);
+// The same from bytes in memory.
+PngResult DecodePngBytes(const std::vector<uint8_t>& bytes, RgbaPicture& picture, int maxWidth, int maxHeight);
+// Any PNG as a GSG picture, each pixel the nearest of the 16 colours (a
+// mostly transparent pixel 0), with the limits of DecodePngFile.
 PngResult ReadPngFile(const std::string& path, GsgPicture& picture, int maxWidth, int maxHeight);
 // The same from bytes in memory.
 PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& picture, int maxWidth, int maxHeight);
-
-// The nearest of the 16 standard colours to an RGB colour.
-uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b);
 
 // Runs the command line; returns the exit code. Output goes to out (a PNG's
 // bytes for to-png to "-"), messages to err.

@@ -1,7 +1,9 @@
 // Fuzzes ReadPngBytes, the PNG importer of quilmara-gsg, on any bytes; the
 // input's size chooses the size limits (none, the GSG width limit, the
 // screen's). The checksums of the chunks are made right first, so that the
-// changed inputs get past them into the chunks themselves.
+// changed inputs get past them into the chunks themselves. A picture that
+// is read is then scaled down to fit a size its last bytes choose, and
+// dithered.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,5 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(p.Pixels.size() == static_cast<size_t>(p.Width) * p.Height, "%zu pixels for %d x %d", p.Pixels.size(),
              p.Width, p.Height);
   for (uint8_t v : p.Pixels) FUZZ_CHECK(v < 16, "a pixel value %d", v);
+
+  RgbaPicture rgba;
+  if (!DecodePngBytes(bytes, rgba, maxWidth, maxHeight).Why.empty()) return 0;
+  const int fitWidth = 1 + data[size - 1] % 64, fitHeight = 1 + data[size - 2] % 64;
+  if (!FitPicture(rgba, fitWidth, fitHeight)) return 0;
+  FUZZ_CHECK(rgba.Width <= fitWidth && rgba.Height <= fitHeight && rgba.Width >= 1 && rgba.Height >= 1,
+             "scaled to %d x %d for %d x %d", rgba.Width, rgba.Height, fitWidth, fitHeight);
+  FUZZ_CHECK(rgba.Pixels.size() == static_cast<size_t>(rgba.Width) * rgba.Height * 4, "%zu bytes for %d x %d",
+             rgba.Pixels.size(), rgba.Width, rgba.Height);
+  GsgPicture dithered;
+  DitheredColours(rgba, dithered);
+  FUZZ_CHECK(dithered.Pixels.size() == static_cast<size_t>(rgba.Width) * rgba.Height, "%zu dithered pixels",
+             dithered.Pixels.size());
+  for (uint8_t v : dithered.Pixels) FUZZ_CHECK(v < 16, "a dithered pixel value %d", v);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "gsgtool.h"
+#include "gsgtool_support.h"
 #include "support.h"
 
 namespace {
@@ -20,14 +21,6 @@ std::string Gsg(uint16_t w, uint16_t h, uint8_t t, const std::string& pixels) {
   std::string s = {'Q', 'Z', static_cast<char>(w >> 8), static_cast<char>(w & 0xFF), static_cast<char>(h >> 8),
                    static_cast<char>(h & 0xFF), static_cast<char>(t)};
   return s + std::string(13, '\0') + pixels;
-}
-
-int Tool(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-  std::string o, e;
-  int code = RunGsgTool(args, o, e);
-  if (out) *out = o;
-  if (err) *err = e;
-  return code;
 }
 
 std::string AllValues() {
@@ -41,9 +34,9 @@ TEST(GsgTool, InfoTellsTheHeaderAndWhetherTheSizeMatches) {
   WriteFile(d / "ok.gsg", Gsg(16, 3, 5, AllValues()));
   WriteFile(d / "short.gsg", Gsg(16, 3, 0, AllValues().substr(0, 40)));
   std::string out;
-  EXPECT_EQ(Tool({"info", d / "ok.gsg"}, &out), 0);
+  EXPECT_EQ(GsgCommand({"info", d / "ok.gsg"}, &out), 0);
   EXPECT_EQ(out, "width 16\nheight 3\ntransparent colour 5\nsize matches the header (48 pixel bytes)\n");
-  EXPECT_EQ(Tool({"info", d / "short.gsg"}, &out), 0);
+  EXPECT_EQ(GsgCommand({"info", d / "short.gsg"}, &out), 0);
   EXPECT_NE(out.find("does not match the header: 40 pixel bytes, the header promises 48"), std::string::npos);
 }
 
@@ -79,7 +72,7 @@ TEST(GsgTool, BadInputGivesAClearMessageAndANonZeroExit) {
   };
   for (const Case& c : cases) {
     std::string err;
-    EXPECT_EQ(Tool(c.Args, nullptr, &err), c.Code) << (c.Args.empty() ? "" : c.Args[0]) << " " << c.Says;
+    EXPECT_EQ(GsgCommand(c.Args, nullptr, &err), c.Code) << (c.Args.empty() ? "" : c.Args[0]) << " " << c.Says;
     EXPECT_NE(err.find(c.Says), std::string::npos) << err;
   }
   EXPECT_FALSE(Exists(d / "o.png"));
@@ -91,7 +84,7 @@ TEST(GsgTool, BadInputGivesAClearMessageAndANonZeroExit) {
 TEST(GsgTool, APngCutInItsPixelDataIsRefusedAndChangesNothing) {
   TempDir d;
   WriteFile(d / "ok.gsg", Gsg(16, 3, 0, AllValues()));
-  ASSERT_EQ(Tool({"to-png", d / "ok.gsg", d / "ok.png"}), 0);
+  ASSERT_EQ(GsgCommand({"to-png", d / "ok.gsg", d / "ok.png"}), 0);
   const std::string whole = ReadFile(d / "ok.png");
   ASSERT_GT(whole.size(), 60u);
   for (size_t keep : {whole.size() - 12, whole.size() - 20, size_t{60}}) {
@@ -107,7 +100,7 @@ TEST(GsgTool, PngExportAndImportGiveBackTheSamePixels) {
   TempDir d;
   const std::string pixels = AllValues();
   WriteFile(d / "a.gsg", Gsg(16, 3, 0, pixels));
-  ASSERT_EQ(Tool({"to-png", d / "a.gsg", d / "a.png"}), 0);
+  ASSERT_EQ(GsgCommand({"to-png", d / "a.gsg", d / "a.png"}), 0);
   Snapshot s;
   ASSERT_TRUE(ReadSnapshot(d / "a.png", s));
   ASSERT_EQ(s.Width, 16);
@@ -115,10 +108,10 @@ TEST(GsgTool, PngExportAndImportGiveBackTheSamePixels) {
   for (int i = 0; i < 48; ++i) EXPECT_EQ(s.Pixels[static_cast<size_t>(i)], i % 16);
   EXPECT_EQ(s.Palette[0], 0x000000u);
   EXPECT_EQ(s.Palette[6], 0xAA5500u);
-  ASSERT_EQ(Tool({"from-png", d / "a.png", d / "b.gsg"}), 0);
+  ASSERT_EQ(GsgCommand({"from-png", d / "a.png", d / "b.gsg"}), 0);
   EXPECT_EQ(ReadFile(d / "b.gsg"), ReadFile(d / "a.gsg"));
   // Value 0 shown in another colour.
-  ASSERT_EQ(Tool({"to-png", d / "a.gsg", d / "c.png", "--background", "1"}), 0);
+  ASSERT_EQ(GsgCommand({"to-png", d / "a.gsg", d / "c.png", "--background", "1"}), 0);
   ASSERT_TRUE(ReadSnapshot(d / "c.png", s));
   EXPECT_EQ(s.Palette[0], 0x0000AAu);
   EXPECT_EQ(s.Pixels[0], 0);
@@ -135,13 +128,13 @@ TEST(GsgTool, ImportTakesTheNearestColourAndRefusesWhatDoesNotFit) {
   ASSERT_EQ(std::system(("convert -size 641x10 xc:red " + (d / "wide.png")).c_str()), 0);
   ASSERT_EQ(std::system(("convert -size 4001x1 xc:red " + (d / "huge.png")).c_str()), 0);
   std::string err;
-  EXPECT_EQ(Tool({"from-png", d / "wide.png", d / "w.gsg"}, nullptr, &err), 1);
+  EXPECT_EQ(GsgCommand({"from-png", d / "wide.png", d / "w.gsg"}, nullptr, &err), 1);
   EXPECT_NE(err.find("larger than the program's screen"), std::string::npos) << err;
-  EXPECT_EQ(Tool({"from-png", d / "huge.png", d / "h.gsg"}, nullptr, &err), 1);
+  EXPECT_EQ(GsgCommand({"from-png", d / "huge.png", d / "h.gsg"}, nullptr, &err), 1);
   EXPECT_NE(err.find("at most 4000 wide"), std::string::npos) << err;
-  EXPECT_EQ(Tool({"from-png", d / "wide.png", d / "w.gsg", "--force"}), 0);
+  EXPECT_EQ(GsgCommand({"from-png", d / "wide.png", d / "w.gsg", "--force"}), 0);
   EXPECT_EQ(ReadFile(d / "w.gsg").size(), 20u + 641 * 10);
-  EXPECT_EQ(Tool({"from-png", d / "huge.png", d / "h.gsg", "--force"}), 0);
+  EXPECT_EQ(GsgCommand({"from-png", d / "huge.png", d / "h.gsg", "--force"}), 0);
 }
 
 TEST(GsgTool, PicturesCrossOverToAndFromImageMagick) {
@@ -150,7 +143,7 @@ TEST(GsgTool, PicturesCrossOverToAndFromImageMagick) {
   ASSERT_EQ(std::system(("convert -size 8x2 xc:'#AA0000' xc:'#00AA00' xc:'#FFFF55' xc:'#555555' +append " +
                          (d / "bars.png")).c_str()),
             0);
-  ASSERT_EQ(Tool({"from-png", d / "bars.png", d / "bars.gsg"}), 0);
+  ASSERT_EQ(GsgCommand({"from-png", d / "bars.png", d / "bars.gsg"}), 0);
   std::string g = ReadFile(d / "bars.gsg");
   ASSERT_EQ(g.size(), 20u + 32 * 2);
   EXPECT_EQ(static_cast<uint8_t>(g[3]), 32);
@@ -158,12 +151,12 @@ TEST(GsgTool, PicturesCrossOverToAndFromImageMagick) {
   for (int row = 0; row < 2; ++row)
     for (int x = 0; x < 32; ++x) EXPECT_EQ(g[20 + row * 32 + x], expect[x / 8]) << x;
   ASSERT_EQ(std::system(("convert -size 4x4 xc:none " + (d / "clear.png")).c_str()), 0);
-  ASSERT_EQ(Tool({"from-png", d / "clear.png", d / "clear.gsg"}), 0);
+  ASSERT_EQ(GsgCommand({"from-png", d / "clear.png", d / "clear.gsg"}), 0);
   EXPECT_EQ(ReadFile(d / "clear.gsg").substr(20), std::string(16, '\0'));
 
   // Ours, opened by ImageMagick: the colours it reads back are the standard ones.
   WriteFile(d / "all.gsg", Gsg(16, 1, 0, AllValues().substr(0, 16)));
-  ASSERT_EQ(Tool({"to-png", d / "all.gsg", d / "all.png"}), 0);
+  ASSERT_EQ(GsgCommand({"to-png", d / "all.gsg", d / "all.png"}), 0);
   ASSERT_EQ(std::system(("convert " + (d / "all.png") + " -depth 8 rgb:" + (d / "all.rgb")).c_str()), 0);
   std::string rgb = ReadFile(d / "all.rgb");
   ASSERT_EQ(rgb.size(), 48u);
@@ -243,7 +236,7 @@ TEST(GsgTool, UnreadableInputsAreAnsweredWithAMessage) {
 // of Text bytes.
 std::string PngWithText(const TempDir& d, size_t text) {
   WriteFile(d / "small.gsg", Gsg(16, 3, 0, AllValues()));
-  EXPECT_EQ(Tool({"to-png", d / "small.gsg", d / "small.png"}), 0);
+  EXPECT_EQ(GsgCommand({"to-png", d / "small.gsg", d / "small.png"}), 0);
   const std::string png = ReadFile(d / "small.png");
   std::string chunk = "tEXt";
   chunk += "Comment";
@@ -293,7 +286,7 @@ TEST(GsgTool, MemoryIsBoundedByWhatItWrites) {
 TEST(GsgTool, OutputsThatAreNoRegularFilesAreRefusedAndDashIsStandardOutput) {
   TempDir d;
   WriteFile(d / "a.gsg", Gsg(16, 3, 0, AllValues()));
-  ASSERT_EQ(Tool({"to-png", d / "a.gsg", d / "a.png"}), 0);
+  ASSERT_EQ(GsgCommand({"to-png", d / "a.gsg", d / "a.png"}), 0);
   ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0644), 0);
   WriteFile(d / "target", "someone else's");
   std::filesystem::create_symlink(d / "target", d / "link");
@@ -302,7 +295,7 @@ TEST(GsgTool, OutputsThatAreNoRegularFilesAreRefusedAndDashIsStandardOutput) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"to-png", d / "a.gsg", output},
                                                  std::vector<std::string>{"from-png", d / "a.png", output}}) {
       std::string err;
-      EXPECT_EQ(Tool(args, nullptr, &err), 1) << args[0] << " " << output;
+      EXPECT_EQ(GsgCommand(args, nullptr, &err), 1) << args[0] << " " << output;
       EXPECT_NE(err.find(output + " exists and is not a regular file"), std::string::npos) << err;
     }
   }
@@ -318,7 +311,7 @@ TEST(GsgTool, OutputsThatAreNoRegularFilesAreRefusedAndDashIsStandardOutput) {
 
 TEST(GsgTool, HelpTellsTheCommandsAndTheLimits) {
   std::string out, err;
-  EXPECT_EQ(Tool({"--help"}, &out, &err), 0);
+  EXPECT_EQ(GsgCommand({"--help"}, &out, &err), 0);
   EXPECT_EQ(err, "");
   for (const char* says : {"info FILE.gsg", "to-png FILE.gsg OUT.png", "from-png IN.png OUT.gsg", "may be -",
                            "more than 16777216 pixels", "not a regular file"})

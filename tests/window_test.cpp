@@ -86,7 +86,30 @@ struct KillAtEnd {
 // makes and destroys windows as it starts) are not the test's failures.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Finds the mapped top-level window titled "Quilmara".
+// A text property of a window (_NET_WM_NAME, WM_NAME) as its bytes; empty
+// when the window has none.
+std::string TextProperty(Display* d, Window w, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    if (format == 8) text.assign(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
+// The program's window title: its name alone, or a picture's name before it.
+bool ProgramTitle(const std::string& title) {
+  const std::string end = " \xE2\x80\x94 Quilmara";
+  return title == "Quilmara" || (title.size() > end.size() && title.compare(title.size() - end.size(), end.size(), end) == 0);
+}
+
+// Finds the mapped top-level window titled "Quilmara" (after the name of its picture).
 Window FindWindow(Display* d) {
   XSetErrorHandler(IgnoreXError);
   Window root = DefaultRootWindow(d), parent, *children = nullptr;
@@ -94,13 +117,10 @@ Window FindWindow(Display* d) {
   Window found = 0;
   if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
   for (unsigned i = 0; i < n && !found; ++i) {
-    char* name = nullptr;
     XWindowAttributes a;
-    if (XFetchName(d, children[i], &name) && name) {
-      if (std::string(name) == "Quilmara" && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-        found = children[i];
-      XFree(name);
-    }
+    if (ProgramTitle(TextProperty(d, children[i], "_NET_WM_NAME")) && XGetWindowAttributes(d, children[i], &a) &&
+        a.map_state == IsViewable)
+      found = children[i];
   }
   if (children) XFree(children);
   return found;
@@ -364,6 +384,21 @@ Snapshot TakeSnapshot(WindowRun& run, int n) {
   return shot;
 }
 
+// Opens the file-name dialog of Save As with real clicks. The pointer moves
+// onto "另存为.." only once the File menu has been drawn with its first item
+// lit (light blue on grey), so that the menu took the pointer's place before
+// it moved; the dialog's grey button shows that it is open.
+::testing::AssertionResult OpenSaveAsDialog(WindowRun& run) {
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
+  if (!WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) return ::testing::AssertionFailure() << "no File menu";
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
+  if (!WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) return ::testing::AssertionFailure() << "save as not lit";
+  Xdotool(run.X.Name, "click 1");
+  if (!WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) return ::testing::AssertionFailure() << "no file-name dialog";
+  return ::testing::AssertionSuccess();
+}
+
 // The desktop is shown one window, the program's, and no other for a moment
 // while the window gets its renderer.
 TEST(WindowBackend, OnlyTheProgramsWindowIsEverShown) {
@@ -517,16 +552,8 @@ TEST(WindowBackend, NoClickAndNoKeyIsLostHoweverFastTheyCome) {
 
   // A burst of fourteen keys and Enter, as fast as X delivers them, into the
   // file-name dialog of Save As: every key arrives, in order (the dialog
-  // starts with "*.GSG", which the five Backspaces take away). The pointer
-  // moves onto "另存为.." only once the File menu has been drawn with its
-  // first item lit (light blue on grey), so that the menu took the pointer's
-  // place before it moved; the dialog's grey button shows that it is open.
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 55 30 click 1");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 75, 0x5555FF)) << "the File menu";
-  Xdotool(run.X.Name, "mousemove --window " + wid + " 50 222");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 60, 215, 0x5555FF)) << "save as lit";
-  Xdotool(run.X.Name, "click 1");
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 175, 186, 0xAAAAAA)) << "the file-name dialog";
+  // starts with "*.GSG", which the five Backspaces take away).
+  ASSERT_TRUE(OpenSaveAsDialog(run));
   Xdotool(run.X.Name,
           "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace A B C D E F period G S Return");
   WaitUntil([&] { return Exists(run.Dir / "ABCDEF.GS"); });
@@ -667,6 +694,44 @@ TEST(WindowBackend, ABurstOfAHundredClicksLosesNoneAndLeavesNoBacklog) {
   // 15 and a hundred steps: 3, cyan, left of the pointer.
   EXPECT_TRUE(WaitForColour(run.D, run.W, 90, 430, 0x00AAAA)) << std::hex << PixelAt(run.D, run.W, 90, 430);
   CloseAndEnd(run);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's title names the picture as the name field does, in UTF-8, in
+// _NET_WM_NAME and WM_NAME alike; the title is set when the name changes
+// and not while it stays.
+TEST(WindowBackend, TheTitleNamesThePictureInUtf8) {
+  WindowRun run("1024x768x24", {});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string untitled = "未命名．ＧＳＧ — Quilmara";
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == untitled; }))
+      << TextProperty(run.D, run.W, "_NET_WM_NAME");
+  EXPECT_EQ(TextProperty(run.D, run.W, "WM_NAME"), untitled);
+
+  // While the name stays, the title is not set again.
+  XSelectInput(run.D, run.W, PropertyChangeMask);
+  XSync(run.D, False);
+  std::this_thread::sleep_for(300ms);
+  const Atom netName = XInternAtom(run.D, "_NET_WM_NAME", False);
+  int sets = 0;
+  while (XPending(run.D)) {
+    XEvent e;
+    XNextEvent(run.D, &e);
+    if (e.type == PropertyNotify && e.xproperty.atom == netName) ++sets;
+  }
+  EXPECT_EQ(sets, 0);
+
+  // Save As under a new name: the title follows.
+  ASSERT_TRUE(OpenSaveAsDialog(run));
+  Xdotool(run.X.Name, "key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace P I C 1 Return");
+  const std::string named = "PIC1.gsg — Quilmara";
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == named; }))
+      << TextProperty(run.D, run.W, "_NET_WM_NAME");
+  EXPECT_EQ(TextProperty(run.D, run.W, "WM_NAME"), named);
 }
 
 }  // namespace

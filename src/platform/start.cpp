@@ -17,6 +17,7 @@
 #include "platform/mousedrv.h"
 #include "platform/requests.h"
 #include "platform/timer.h"
+#include "platform/title.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void FreshState() {
   HeapReset();
   WindowRequests = WindowRequestState{};
   Timer = TimerState{};
+  WindowTitle = WindowTitleState{};
 }
 
 // The settings of a process started in the current directory, with drive C: there.

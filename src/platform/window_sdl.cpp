@@ -27,6 +27,7 @@
 #include "platform/requests.h"
 #include "platform/snapshot.h"
 #include "platform/timer.h"
+#include "platform/title.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ class WindowBackend : public DisplayBackend {
       return false;
     }
     frame_ = FrameState{};
+    titleShown_ = ~0ull;  // the picture's name goes on at the first poll
     SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -166,6 +168,7 @@ class WindowBackend : public DisplayBackend {
   void Tick() override {
     if (!window_) return;
     ++polls_;
+    ShowTitle();
     if (Present()) idlePolls_ = 0;
     Pump();
     if (Deliver()) {
@@ -265,6 +268,14 @@ class WindowBackend : public DisplayBackend {
     view_ = FitFrame(w, h, width_, height_);
     surface_ = nullptr;
     InvalidateFrame(frame_);
+  }
+
+  // The picture's name in the window's title, set only when it changed.
+  void ShowTitle() {
+    if (WindowTitle.Changes == titleShown_) return;
+    const Utf8TextLocale utf8;
+    SDL_SetWindowTitle(window_, WindowTitle.Text.c_str());
+    titleShown_ = WindowTitle.Changes;
   }
 
   // Presents what differs from the frame presented last; true when something did.
@@ -559,6 +570,7 @@ class WindowBackend : public DisplayBackend {
   uint64_t frames_ = 0;
   uint64_t wakeUps_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
+  uint64_t titleShown_ = ~0ull;  // the WindowTitle.Changes the window's title shows
   FILE* record_ = nullptr;
   InputRecorder recorder_;
 };

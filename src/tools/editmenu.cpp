@@ -149,6 +149,7 @@ void FullScreen() {
   App.FullScreenMode = true;
   App.MenuBarSaved = true;
   NamePicture(Text::Untitled.Chinese);
+  DrawNameField();  // draws nothing now: names the untitled picture in the window's title
   ChoiceBox(Text::Warning, Text::Ok, "", Text::FullScreenEntered, Text::FullScreenMenuHint);
   ShowMouse();
 }

@@ -5,6 +5,7 @@
 #include "common/texts.h"
 #include "input/mouse.h"
 #include "platform/graph.h"
+#include "platform/title.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/panels.h"
@@ -91,13 +92,16 @@ void DrawMainWindow() {
 }
 
 void DrawNameField() {
+  // An untitled picture keeps its Chinese name; the field and the window's
+  // title show it in the run's language.
+  const bool untitled = App.PictureName == Text::Untitled.Chinese;
+  const std::string_view shown = untitled ? Text::Untitled.Shown() : std::string_view(App.PictureName);
+  NameWindowTitle(shown);
   if (App.FullScreenMode) return;
   const WindowLayout l = MainWindowLayout();
   SetFillStyle(SolidFill, 7);
   Bar(l.NameField.X1, l.NameField.Y1, l.NameField.X2, l.NameField.Y2);
-  // An untitled picture keeps its Chinese name; the field shows it in the run's language.
-  const bool untitled = App.PictureName == Text::Untitled.Chinese;
-  DrawHzText(l.Name.X, l.Name.Y, untitled ? Text::Untitled.Shown() : std::string_view(App.PictureName), 0);
+  DrawHzText(l.Name.X, l.Name.Y, shown, 0);
 }
 
 void DrawSwatch(uint16_t colour) {

@@ -50,8 +50,10 @@ WindowLayout MainWindowLayout();
 // Sets CanvasRect to the window's drawing area and draws the whole window.
 // Leaves the drawing colour as found and the line style solid, thickness 2.
 void DrawMainWindow();
-// Redraws the picture's name in the name field (nothing in full-screen mode).
-// The caller hides the pointer; leaves the fill solid colour 7.
+// Redraws the picture's name in the name field (nothing in full-screen mode)
+// and names the picture in the window's title (in both modes): called
+// whenever PictureName changes. The caller hides the pointer; leaves the
+// fill solid colour 7.
 void DrawNameField();
 // Shows Colour in the swatch. In full-screen mode the swatch is not on the
 // screen, the picture is there, and it is left as it is. The caller hides
