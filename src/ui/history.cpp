@@ -213,11 +213,12 @@ void EncodeRuns(const uint8_t* p, size_t n, std::vector<uint8_t>& out) {
       i += run;
       continue;
     }
-    // Pairs of pixels up to the next run worth its two bytes.
+    // Pairs of pixels up to the next run worth its two bytes and the pairs'
+    // byte that follows it: pixels that do not repeat cost half a byte each.
     const size_t count = out.size();
     out.push_back(0);
     int pairs = 0;
-    while (i < n && pairs < 128 && (pairs == 0 || RunAt(p, i, n) < 4)) {
+    while (i < n && pairs < 128 && (pairs == 0 || RunAt(p, i, n) < 6)) {
       const uint8_t second = i + 1 < n ? p[i + 1] : 0;
       out.push_back(static_cast<uint8_t>(p[i] << 4 | second));
       i += 2;
