@@ -283,8 +283,8 @@ TEST_F(HistoryTest, FullScreenModeStartsAFreshHistory) {
 }
 
 // 300 strokes are all kept and undone back to the start; pictures that
-// fill the canvas, opened time after time, stay within the budget, the
-// oldest dropped, and the newest still undo.
+// fill the canvas and do not compress, opened time after time, stay within
+// the budget, at least 200 of them, the oldest dropped; the newest still undo.
 TEST_F(HistoryTest, ManyStepsFitAndTheBudgetDropsTheOldest) {
   std::string s;
   for (int i = 0; i < 300; ++i) s += Drag(30 + i % 7, 90 + i, 300 + i, 90 + i, 2) + kRest;
@@ -298,15 +298,15 @@ TEST_F(HistoryTest, ManyStepsFitAndTheBudgetDropsTheOldest) {
 
   std::map<std::string, std::string> files;
   s.clear();
-  for (int i = 0; i < 220; ++i) {
+  for (int i = 0; i < 420; ++i) {
     files["P" + std::to_string(i % 2) + ".GSG"] = FullPicture(i % 2 + 1);
     s += File(1) + Answer("P" + std::to_string(i % 2)) + kRest;
   }
   Start(s + Shot("last.png") + "undo\n" + Shot("undone.png") + EndInWindow(), files);
   MainLoop();
   EXPECT_LE(History.PeakBytes, HistoryBudget);
-  EXPECT_LT(History.Steps.size(), 220u) << "the oldest dropped";
-  EXPECT_GT(History.Steps.size(), 50u);
+  EXPECT_LT(History.Steps.size(), 420u) << "the oldest dropped";
+  EXPECT_GE(History.Steps.size(), 200u);
   EXPECT_EQ(App.PictureName, "P0.gsg");
   EXPECT_EQ(Snap("undone.png").At(100, 100), Pattern(100 - CX1 - 1, 100 - CY1 - 1, 1));
 }

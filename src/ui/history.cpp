@@ -1,5 +1,5 @@
 // The picture's history: steps kept as the row spans they changed, in runs,
-// within the budget, and put back for undo and redo.
+// within the budget, and swapped with the screen for undo and redo.
 #include "ui/history.h"
 
 #include <algorithm>
@@ -45,27 +45,50 @@ size_t RunAt(const uint8_t* p, size_t i, size_t n) {
   return j - i;
 }
 
-void DropOldest() {
-  History.StepBytes -= History.Steps.front().Bytes();
-  History.Steps.pop_front();
-  if (History.Done > 0) --History.Done;
+// Drops steps until the history fits its budget: the oldest made, or when
+// every step is undone, the last that could be redone.
+void KeepToBudget() {
+  while (HistoryBytes() > HistoryBudget && History.Steps.size() > 1) {
+    if (History.Done > 0) {
+      History.StepBytes -= History.Steps.front().Bytes();
+      History.Steps.pop_front();
+      --History.Done;
+    } else {
+      History.StepBytes -= History.Steps.back().Bytes();
+      History.Steps.pop_back();
+    }
+  }
 }
 
 void NotePeak() { History.PeakBytes = std::max(History.PeakBytes, HistoryBytes()); }
 
-// Writes the pixels of Runs into the step's spans.
-void PutBack(const HistoryStep& s, const std::vector<uint8_t>& runs) {
-  static std::vector<uint8_t> pixels;
-  pixels.resize(s.Pixels);
-  if (!DecodeRuns(runs, pixels.data(), s.Pixels)) return;
+// Calls F (row, first column, count) for each span of the step.
+template <typename F>
+void EachSpan(const HistoryStep& s, F f) {
+  for (size_t r = 0; r + 1 < s.Spans.size(); r += 2)
+    if (s.Spans[r + 1] > 0) f(History.Area.Y1 + s.Top + static_cast<int>(r / 2), History.Area.X1 + s.Spans[r], s.Spans[r + 1]);
+}
+
+// Swaps the step's pixels with the screen's: its runs go onto the screen,
+// and what the screen held there becomes its runs.
+void Swap(HistoryStep& s) {
+  static std::vector<uint8_t> kept, shown;
+  kept.resize(s.Pixels);
+  shown.clear();
+  if (!DecodeRuns(s.Runs, kept.data(), s.Pixels)) return;
+  EachSpan(s, [&](int y, int x, int count) {
+    const uint8_t* row = Graph.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + x;
+    shown.insert(shown.end(), row, row + count);
+  });
   size_t at = 0;
-  for (size_t r = 0; r + 1 < s.Spans.size(); r += 2) {
-    const int count = s.Spans[r + 1];
-    if (count == 0) continue;
-    const int y = History.Area.Y1 + s.Top + static_cast<int>(r / 2);
-    PutPixelRow(History.Area.X1 + s.Spans[r], y, pixels.data() + at, count, 16, Graph.Width);
+  EachSpan(s, [&](int y, int x, int count) {
+    PutPixelRow(x, y, kept.data() + at, count, 16, Graph.Width);
     at += static_cast<size_t>(count);
-  }
+  });
+  History.StepBytes -= s.Bytes();
+  EncodeRuns(shown.data(), shown.size(), s.Runs);
+  s.Runs.shrink_to_fit();
+  History.StepBytes += s.Bytes();
 }
 
 bool NamesDiffer(const HistoryStep& s) { return s.NameBefore != s.NameAfter || s.DirBefore != s.DirAfter; }
@@ -73,7 +96,7 @@ bool NamesDiffer(const HistoryStep& s) { return s.NameBefore != s.NameAfter || s
 }  // namespace
 
 size_t HistoryStep::Bytes() const {
-  return sizeof(HistoryStep) + Spans.capacity() * sizeof(uint16_t) + Before.capacity() + After.capacity() +
+  return sizeof(HistoryStep) + Spans.capacity() * sizeof(uint16_t) + Runs.capacity() +
          NameBefore.capacity() + DirBefore.capacity() + NameAfter.capacity() + DirAfter.capacity();
 }
 
@@ -116,9 +139,8 @@ void EndStep() {
   if (!SameArea(HistoryArea(), History.Area)) return;  // the area changed shape: nothing to compare
   const int w = AreaWidth(), h = AreaHeight();
   HistoryStep s;
-  static std::vector<uint8_t> before, after;
+  static std::vector<uint8_t> before;
   before.clear();
-  after.clear();
   int top = -1, bottom = -1;
   std::vector<uint16_t> spans;
   WithoutOutline([&] {
@@ -137,7 +159,6 @@ void EndStep() {
       spans.push_back(static_cast<uint16_t>(first));
       spans.push_back(static_cast<uint16_t>(last - first + 1));
       before.insert(before.end(), was + first, was + last + 1);
-      after.insert(after.end(), now + first, now + last + 1);
     }
   });
   const bool renamed = History.StartName != App.PictureName || History.StartDir != App.PictureDir;
@@ -149,10 +170,8 @@ void EndStep() {
   s.Spans = std::move(spans);
   s.Spans.shrink_to_fit();
   s.Pixels = before.size();
-  EncodeRuns(before.data(), before.size(), s.Before);
-  EncodeRuns(after.data(), after.size(), s.After);
-  s.Before.shrink_to_fit();
-  s.After.shrink_to_fit();
+  EncodeRuns(before.data(), before.size(), s.Runs);
+  s.Runs.shrink_to_fit();
   s.NameBefore = History.StartName;
   s.DirBefore = History.StartDir;
   s.NameAfter = App.PictureName;
@@ -165,7 +184,7 @@ void EndStep() {
   History.StepBytes += s.Bytes();
   History.Steps.push_back(std::move(s));
   ++History.Done;
-  while (HistoryBytes() > HistoryBudget && History.Steps.size() > 1) DropOldest();
+  KeepToBudget();
   NotePeak();
 }
 
@@ -178,27 +197,28 @@ bool SuspendStep() {
 bool CanUndo() { return History.Done > 0; }
 bool CanRedo() { return History.Done < History.Steps.size(); }
 
-bool UndoStep() {
-  if (!CanUndo()) return false;
-  const HistoryStep& s = History.Steps[--History.Done];
-  PutBack(s, s.Before);
+namespace {
+
+// Undo (Forward false) or redo: swaps the step with the screen, then names
+// the picture as the step found it or left it.
+bool TurnStep(bool forward) {
+  HistoryStep& s = History.Steps[forward ? History.Done++ : --History.Done];
+  Swap(s);
   ++History.Generation;
-  if (!NamesDiffer(s)) return false;
-  App.PictureName = s.NameBefore;
-  App.PictureDir = s.DirBefore;
-  return true;
+  const bool renamed = NamesDiffer(s);
+  if (renamed) {
+    App.PictureName = forward ? s.NameAfter : s.NameBefore;
+    App.PictureDir = forward ? s.DirAfter : s.DirBefore;
+  }
+  KeepToBudget();  // the step's runs may have grown
+  NotePeak();
+  return renamed;
 }
 
-bool RedoStep() {
-  if (!CanRedo()) return false;
-  const HistoryStep& s = History.Steps[History.Done++];
-  PutBack(s, s.After);
-  ++History.Generation;
-  if (!NamesDiffer(s)) return false;
-  App.PictureName = s.NameAfter;
-  App.PictureDir = s.DirAfter;
-  return true;
-}
+}  // namespace
+
+bool UndoStep() { return CanUndo() && TurnStep(false); }
+bool RedoStep() { return CanRedo() && TurnStep(true); }
 
 size_t HistoryBytes() { return History.StepBytes + History.Start.capacity(); }
 

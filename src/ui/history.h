@@ -1,7 +1,9 @@
 // The picture's history for undo and redo: each step of the user's keeps the
-// pixels it changed in the drawing area, row span by row span, before and
-// after, in runs, and the picture's name and place before and after. The
-// steps together stay within HistoryBudget bytes; the oldest go first.
+// pixels it changed in the drawing area, row span by row span, in runs (as
+// they were before it while it is made, as they were after it once it is
+// undone: the screen holds the other), and the picture's name and place
+// before and after. The steps together stay within HistoryBudget bytes; the
+// oldest go first.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +18,12 @@ inline constexpr size_t HistoryBudget = size_t{32} << 20;
 
 // One step: from row Top on, for each row the first column (from the area's
 // left edge) and the number of pixels that changed, two numbers a row; the
-// changed pixels of all rows in turn, before and after, in runs (EncodeRuns).
+// changed pixels of all rows in turn, in runs (EncodeRuns): before the step
+// while it is made, after it while it is undone.
 struct HistoryStep {
   int Top = 0;
   std::vector<uint16_t> Spans;
-  std::vector<uint8_t> Before;
-  std::vector<uint8_t> After;
+  std::vector<uint8_t> Runs;
   size_t Pixels = 0;  // the changed pixels, in all
   std::string NameBefore, DirBefore, NameAfter, DirAfter;
   size_t Bytes() const;
@@ -61,9 +63,10 @@ bool SuspendStep();
 bool CanUndo();
 bool CanRedo();
 // Put the drawing area back as it was before the last step made, or make
-// the next undone step again; the block outline must be off the screen. The
-// picture's name and place follow; true when they changed (the caller
-// redraws the name field). Each adds one to Generation.
+// the next undone step again, by swapping the step's pixels with the
+// screen's; the block outline must be off the screen. The picture's name
+// and place follow; true when they changed (the caller redraws the name
+// field). Each adds one to Generation.
 bool UndoStep();
 bool RedoStep();
 // What the history holds now: its steps and the copy of the open step.
