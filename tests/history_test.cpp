@@ -72,6 +72,7 @@ TEST_F(HistoryTest, EveryKindOfStepIsUndoneAndRedonePixelForPixel) {
       {"a block read in", "", Edit(5) + Answer("PART") + CloseMessage() + Click(350, 250, "both")},
       {"新建", "", File(2)},
       {"打开", "", File(1) + Answer("OTHER")},
+      {"打开, undone while the line tool waits", Shape(4), File(1) + Answer("OTHER"), Move(350, 350)},
   };
   for (const Case& c : cases) {
     Start(c.Setup + kRest + Shot("before.png") + c.Step + c.Where + Shot("after.png") + "undo\n" +

@@ -97,6 +97,8 @@ void AnswerHistoryRequest(WindowRequest request) {
   const bool reopen = SuspendStep();
   if (undo ? CanUndo() : CanRedo()) {
     const CallerState caller = KeepCallerState();
+    SetWriteMode(CopyPut);  // a line tool waits in XOR mode
+    SetLineStyle(SolidLn, 0, NormWidth);
     const bool shown = MouseState.CursorShown;
     HideMouse();
     DropBlock();
