@@ -44,13 +44,25 @@ void Polls() {
   std::printf("headless backend: %.1f million polls per second\n", n / Seconds(a, b) / 1e6);
 }
 
-void GsgAgainstPlainFiles() {
+// A headless platform with drive C: in a fresh folder, in graphics mode;
+// returns the folder.
+std::string StartGraphicsInFolder() {
   const std::string dir = TempFolder();
   PlatformStartHeadless("wait 100000000\n");
   Host.Drives[2] = dir;
   std::filesystem::copy_file(QUILMARA_DRIVER, dir + "/egavga.bgi");
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
+  return dir;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void GsgAgainstPlainFiles() {
+  const std::string dir = StartGraphicsInFolder();
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) PutPixel(x, y, (x / 7 + y / 5) % 16);
   App.CanvasRect = Rect16{21, 86, 617, 397};
@@ -81,11 +93,7 @@ void GsgAgainstPlainFiles() {
       in.read(back.data(), static_cast<std::streamsize>(back.size()));
     }));
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double s = median(save), l = median(load), w = median(write), r = median(read);
+  const double s = Median(save), l = Median(load), w = Median(write), r = Median(read);
   std::printf("saving the 596 x 311 canvas: %.2f ms, plain file write %.2f ms: ratio %.2f (goal at most 2)\n",
               s * 1e3, w * 1e3, s / w);
   std::printf("loading it: %.2f ms, plain file read %.2f ms: ratio %.2f (goal at most 2)\n", l * 1e3, r * 1e3,
@@ -98,16 +106,7 @@ void GsgAgainstPlainFiles() {
 // recorded (the copy at its start and the comparison at its end), undone
 // and redone; the median of many rounds, and what a step holds.
 void HistorySteps() {
-  const std::string dir = TempFolder();
-  PlatformStartHeadless("wait 100000000\n");
-  Host.Drives[2] = dir;
-  std::filesystem::copy_file(QUILMARA_DRIVER, dir + "/egavga.bgi");
-  int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
+  const std::string dir = StartGraphicsInFolder();
   auto timed = [](auto f) {
     auto a = Clock::now();
     f();
@@ -149,11 +148,13 @@ void HistorySteps() {
       redo.push_back(timed([] { RedoStep(); }));
     }
     std::printf("history, %s %d x %d: recording a stroke %.3f ms (%zu bytes), recording a change of every pixel "
-                "%.3f ms (%zu bytes), its undo %.3f ms, its redo %.3f ms; %zu steps kept in %.1f MB (budget %zu MB)\n",
+                "%.3f ms (%zu bytes), its undo %.3f ms, its redo %.3f ms; %zu steps kept in %.1f MB; the budget of "
+                "%zu MB holds %zu such changes of every pixel\n",
                 full ? "full screen" : "canvas", History.Area.X2 - History.Area.X1 + 1,
-                History.Area.Y2 - History.Area.Y1 + 1, median(strokeRecord) * 1e3,
-                strokeBytes, median(fullRecord) * 1e3, fullBytes, median(undo) * 1e3, median(redo) * 1e3,
-                History.Steps.size(), HistoryBytes() / 1048576.0, HistoryBudget >> 20);
+                History.Area.Y2 - History.Area.Y1 + 1, Median(strokeRecord) * 1e3,
+                strokeBytes, Median(fullRecord) * 1e3, fullBytes, Median(undo) * 1e3, Median(redo) * 1e3,
+                History.Steps.size(), HistoryBytes() / 1048576.0, HistoryBudget >> 20,
+                (HistoryBudget - History.Start.capacity()) / fullBytes);
   }
   std::filesystem::remove_all(dir);
 }

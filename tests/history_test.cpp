@@ -42,6 +42,15 @@ std::string MarkBlock() { return Edit(2) + Drag(100, 120, 200, 180) + Move(5, 30
 
 const std::string kRest = Move(5, 300);  // outside the canvas, on no control
 
+// A picture on the canvas and named PIC.GSG in the start folder, as after an Open.
+void NamedPicture() {
+  HideMouse();
+  NamePicture("PIC.GSG");
+  DrawNameField();
+  PaintStripes();
+  ShowMouse();
+}
+
 class HistoryTest : public ProgramTest {};
 
 // Each kind of step: the screen before it, after it (the block cancelled
@@ -78,12 +87,7 @@ TEST_F(HistoryTest, EveryKindOfStepIsUndoneAndRedonePixelForPixel) {
     Start(c.Setup + kRest + Shot("before.png") + c.Step + c.Where + Shot("after.png") + "undo\n" +
               Shot("undone.png") + "redo\n" + Shot("redone.png") + "undo\n" + Shot("again.png") + EndInWindow(),
           {{"PIC.GSG", FullPicture(1)}, {"OTHER.GSG", FullPicture(2)}, {"PART.GSG", block}});
-    // The remembered picture is on the canvas, named, as after an Open.
-    HideMouse();
-    NamePicture("PIC.GSG");
-    DrawNameField();
-    PaintStripes();
-    ShowMouse();
+    NamedPicture();
     MainLoop();
     const Snapshot before = Snap("before.png"), after = Snap("after.png");
     ASSERT_NE(CanvasDifference(before, after, c.Label), "") << c.Label << ": the step changed nothing";
@@ -160,11 +164,7 @@ TEST_F(HistoryTest, AnUndoneOpenGivesBackTheNameAndSaveWritesTheOldFile) {
         Drag(100, 150, 300, 250) + kRest + File(4) + CloseMessage() + Shot("saved.png") + EndInWindow());
   std::filesystem::create_directories(Dir("SUB"));
   WriteFile(Dir("SUB/OTHER.GSG"), other);
-  HideMouse();
-  NamePicture("PIC.GSG");
-  DrawNameField();
-  PaintStripes();
-  ShowMouse();
+  NamedPicture();
   MainLoop();
   const Snapshot undone = Snap("undone.png");
   ExpectNameField(undone, "PIC.GSG", "after the undo");
