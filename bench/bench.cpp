@@ -1,6 +1,7 @@
 // Benchmarks of the program's platform and files, printed as figures:
 // polls per second of the headless backend, saving and loading the canvas as
-// GSG against plain file I/O of the same bytes; and with --window the program
+// GSG against plain file I/O of the same bytes, recording a step of the
+// picture's history and undoing it; and with --window the program
 // in a real window under Xvfb, beside the peer paint programs that are
 // installed (bench_window.cpp).
 //   quilmara_bench
@@ -25,6 +26,7 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/start.h"
+#include "ui/history.h"
 
 // In bench_window.cpp, away from the program's names.
 void WindowBenchmarks(const char* display, int rounds, const std::string& baseline);
@@ -42,13 +44,25 @@ void Polls() {
   std::printf("headless backend: %.1f million polls per second\n", n / Seconds(a, b) / 1e6);
 }
 
-void GsgAgainstPlainFiles() {
+// A headless platform with drive C: in a fresh folder, in graphics mode;
+// returns the folder.
+std::string StartGraphicsInFolder() {
   const std::string dir = TempFolder();
   PlatformStartHeadless("wait 100000000\n");
   Host.Drives[2] = dir;
   std::filesystem::copy_file(QUILMARA_DRIVER, dir + "/egavga.bgi");
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
+  return dir;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void GsgAgainstPlainFiles() {
+  const std::string dir = StartGraphicsInFolder();
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) PutPixel(x, y, (x / 7 + y / 5) % 16);
   App.CanvasRect = Rect16{21, 86, 617, 397};
@@ -79,15 +93,69 @@ void GsgAgainstPlainFiles() {
       in.read(back.data(), static_cast<std::streamsize>(back.size()));
     }));
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double s = median(save), l = median(load), w = median(write), r = median(read);
+  const double s = Median(save), l = Median(load), w = Median(write), r = Median(read);
   std::printf("saving the 596 x 311 canvas: %.2f ms, plain file write %.2f ms: ratio %.2f (goal at most 2)\n",
               s * 1e3, w * 1e3, s / w);
   std::printf("loading it: %.2f ms, plain file read %.2f ms: ratio %.2f (goal at most 2)\n", l * 1e3, r * 1e3,
               l / r);
+  std::filesystem::remove_all(dir);
+}
+
+// The picture's history on a full canvas, in the window and in full-screen
+// mode: a pen stroke across it and a change of every pixel (an Open), each
+// recorded (the copy at its start and the comparison at its end), undone
+// and redone; the median of many rounds, and what a step holds.
+void HistorySteps() {
+  const std::string dir = StartGraphicsInFolder();
+  auto timed = [](auto f) {
+    auto a = Clock::now();
+    f();
+    return Seconds(a, Clock::now());
+  };
+  for (const bool full : {false, true}) {
+    App = AppGlobals{};
+    App.FullScreenMode = full;
+    App.CanvasRect = full ? Rect16{0, 2, 639, 479} : Rect16{21, 86, 617, 397};
+    const Rect16 c = App.CanvasRect;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, (x * 3 + y * 5) % 15 + 1);
+    ResetHistory();
+    const int rounds = 201;
+    std::vector<double> strokeRecord, fullRecord, undo, redo;
+    size_t strokeBytes = 0, fullBytes = 0;
+    for (int i = 0; i < rounds; ++i) {
+      strokeRecord.push_back(timed([&] {
+        BeginStep();
+        SetColor(static_cast<uint16_t>(i % 15 + 1));
+        Line(c.X1 + 1, c.Y1 + 1 + i % 100, c.X2 - 1, c.Y2 - 1 - i % 100);
+        EndStep();
+      }));
+      strokeBytes = History.Steps.back().Bytes();
+      fullRecord.push_back(timed([&] {
+        BeginStep();
+        for (int y = c.Y1 + 1; y < c.Y2; ++y)
+          for (int x = c.X1 + 1; x < c.X2; ++x) PutPixel(x, y, (x * 7 + y * 3 + i) % 15 + 1);
+        EndStep();
+      }));
+      fullBytes = History.Steps.back().Bytes();
+      // The painting itself is not the history's: its share is taken off.
+      const double paint = timed([&] {
+        for (int y = c.Y1 + 1; y < c.Y2; ++y)
+          for (int x = c.X1 + 1; x < c.X2; ++x) PutPixel(x, y, (x * 7 + y * 3 + i) % 15 + 1);
+      });
+      fullRecord.back() -= paint;
+      undo.push_back(timed([] { UndoStep(); }));
+      redo.push_back(timed([] { RedoStep(); }));
+    }
+    std::printf("history, %s %d x %d: recording a stroke %.3f ms (%zu bytes), recording a change of every pixel "
+                "%.3f ms (%zu bytes), its undo %.3f ms, its redo %.3f ms; %zu steps kept in %.1f MB; the budget of "
+                "%zu MB holds %zu such changes of every pixel\n",
+                full ? "full screen" : "canvas", History.Area.X2 - History.Area.X1 + 1,
+                History.Area.Y2 - History.Area.Y1 + 1, Median(strokeRecord) * 1e3,
+                strokeBytes, Median(fullRecord) * 1e3, fullBytes, Median(undo) * 1e3, Median(redo) * 1e3,
+                History.Steps.size(), HistoryBytes() / 1048576.0, HistoryBudget >> 20,
+                (HistoryBudget - History.Start.capacity()) / fullBytes);
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -106,5 +174,6 @@ int main(int argc, char** argv) {
   }
   Polls();
   GsgAgainstPlainFiles();
+  HistorySteps();
   return 0;
 }

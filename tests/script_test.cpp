@@ -112,6 +112,7 @@ TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
       {"snap out.png\n", {{K::Snap, 0, 0, 0, "out.png"}}, 0},
       {"snapcursor out.png\n", {{K::SnapCursor, 0, 0, 0, "out.png"}}, 0},
       {"close\n", {{K::Close, 0}}, 0},
+      {"undo\nredo\n", {{K::Undo, 0}, {K::Redo, 0}}, 0},
       {"wait 5\nmove 1 2\nwait 10\nkey b\nmove 3 4\n",
        {{K::Move, 5, 1, 2}, {K::Key, 15, 'b', 0}, {K::Move, 35, 3, 4}},
        35},
@@ -280,6 +281,8 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
                        "snap a b",
                        "snapcursor",
                        "close now",
+                       "undo 2",
+                       "redo all",
                        "jump 1 2",
                        "Move 1 2"};
   for (const char* line : bad) {
@@ -452,6 +455,8 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
   RecordMove(r, 300'000, 0, 479);
   RecordButtons(r, 310'000, 2);
   RecordClose(r, 400'000);
+  RecordHistoryKey(r, 450'000, false);
+  RecordHistoryKey(r, 450'500, true);
   ExpectEvents(r.Text,
                {{K::Move, 1, 10, 20},
                 {K::Press, 12, 1},
@@ -462,8 +467,10 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
                 {K::Key, 120, 0, 72},
                 {K::Move, 300, 0, 479},
                 {K::Press, 310, 2},
-                {K::Close, 400}},
-               400);
+                {K::Close, 400},
+                {K::Undo, 450},
+                {K::Redo, 450}},
+               450);
 }
 
 // The window records the mouse as each poll showed it: a state the program

@@ -4,7 +4,8 @@
 // crash, every pop-up leaves the screen as it found it, every image block is
 // freed exactly once, no file is left open, no scratch file stays behind, and
 // at the end the session still leaves through Exit and the farewell screen
-// with the settings file written.
+// with the settings file written. Undo and redo come among the actions, and
+// the picture's history keeps within its budget all along.
 // Each seed is a test of its own.
 //   QUILMARA_SOAK_SEEDS (how many, 8 by default), QUILMARA_SOAK_FIRST (1),
 //   QUILMARA_SOAK_ACTIONS (actions per session, 1500)
@@ -25,6 +26,7 @@
 #include "platform/heap.h"
 #include "platform/host.h"
 #include "popupcheck.h"
+#include "ui/history.h"
 #include "support.h"
 
 namespace {
@@ -89,6 +91,7 @@ std::string RandomSession(unsigned seed, int actions) {
       s += "click " + at(22 + pick(595), 87 + pick(310)) + " both\n";
     }
     s += "wait " + std::to_string(20 + pick(130)) + "\n";
+    if (pick(100) < 8) s += pick(3) ? "undo\nwait 20\n" : "redo\nwait 20\n";
   }
   // Leaving, from whatever the session left open: menus, boxes, dialogs, a
   // wait for a placing click, a tool in the canvas; then the exit question.
@@ -108,7 +111,7 @@ int EnvInt(const char* name, int fallback) {
 }
 
 // Exit codes of a session's child process.
-enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13 };
+enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13, kHistory = 14 };
 
 // One session, in the child: start-up, the main loop up to the exit, the
 // invariants, then the real shut-down (which ends the process).
@@ -149,8 +152,16 @@ enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13 
     std::fprintf(stderr, "seed %u: a scratch file stayed behind\n", seed);
     _exit(kScratch);
   }
-  std::fprintf(stderr, "seed %u: %llu pop-ups checked, %.0f virtual seconds\n", seed,
-               static_cast<unsigned long long>(PopupCheck.Checked), PlatformMicroseconds() / 1e6);
+  size_t stepBytes = 0;
+  for (const HistoryStep& step : History.Steps) stepBytes += step.Bytes();
+  if (History.PeakBytes > HistoryBudget || stepBytes != History.StepBytes || History.Done > History.Steps.size()) {
+    std::fprintf(stderr, "seed %u: the history held %zu bytes at most (budget %zu), counts %zu of %zu\n", seed,
+                 History.PeakBytes, HistoryBudget, History.StepBytes, stepBytes);
+    _exit(kHistory);
+  }
+  std::fprintf(stderr, "seed %u: %llu pop-ups checked, %.0f virtual seconds, %zu steps, history at most %.2f MB\n",
+               seed, static_cast<unsigned long long>(PopupCheck.Checked), PlatformMicroseconds() / 1e6,
+               History.Steps.size(), History.PeakBytes / 1048576.0);
   ShutDown();
 }
 

@@ -578,6 +578,7 @@ std::vector<std::string> RecordedKeys(const std::string& script) {
 // recording names each as the DOS key it is, the same codes as its name in a
 // script. The help box is open meanwhile; it reads every key and closes on
 // Enter, so that Ctrl+M (Enter's code) and the two Enter keys come last.
+// Ctrl+Y and Ctrl+Z are the window's keys of undo and redo, not DOS keys.
 TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
   struct Sent {
     std::string X;    // the key as xdotool names it
@@ -591,7 +592,7 @@ TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
   for (int f = 1; f <= 10; ++f) keys.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
   for (char c = 'a'; c <= 'z'; ++c) {
     const std::string upper(1, static_cast<char>(c - 'a' + 'A'));
-    if (c != 'm') keys.push_back({std::string("ctrl+") + c, "Ctrl+" + upper});
+    if (c != 'm' && c != 'y' && c != 'z') keys.push_back({std::string("ctrl+") + c, "Ctrl+" + upper});
     keys.push_back({std::string("alt+") + c, "Alt+" + upper});
   }
   keys.push_back({"ctrl+m", "Ctrl+M"});
@@ -670,6 +671,37 @@ TEST(WindowBackend, AFrameWhosePixelsDidNotChangeIsNotPresented) {
   ASSERT_TRUE(stats.count("frames")) << ReadFile(run.Dir / "stats.txt");
   EXPECT_LE(stats.at("frames"), 16) << ReadFile(run.Dir / "stats.txt");
   EXPECT_GE(stats.at("frames"), 4) << ReadFile(run.Dir / "stats.txt");
+}
+
+// The window keys of the history: Ctrl+Z takes a pen stroke away, Ctrl+Y
+// and Ctrl+Shift+Z bring it back; the recording writes them as "undo" and
+// "redo", and the program's keyboard never sees them.
+TEST(WindowBackend, CtrlZUndoesAndCtrlYOrCtrlShiftZRedo) {
+  WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "input.txt"}});
+  ASSERT_NE(run.W, 0u);
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --sync --window " + wid + " 200 200 mousedown 1");
+  Xdotool(run.X.Name, "mousemove --sync --window " + wid + " 300 200 mouseup 1");
+  ASSERT_TRUE(WaitForColour(run.D, run.W, 250, 200, 0xFFFFFF)) << "the stroke";
+  // The pointer rests on the canvas, the pen tool has control.
+  Xdotool(run.X.Name, "key ctrl+z");
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 250, 200, 0x000000)) << "undone";
+  Xdotool(run.X.Name, "key ctrl+y");
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 250, 200, 0xFFFFFF)) << "redone by Ctrl+Y";
+  Xdotool(run.X.Name, "key ctrl+z");
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 250, 200, 0x000000)) << "undone again";
+  Xdotool(run.X.Name, "key ctrl+shift+z");
+  EXPECT_TRUE(WaitForColour(run.D, run.W, 250, 200, 0xFFFFFF)) << "redone by Ctrl+Shift+Z";
+  CloseAndEnd(run);
+  const std::string script = ReadFile(run.Dir / "input.txt");
+  std::vector<std::string> history;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "undo" || line == "redo") history.push_back(line);
+    EXPECT_NE(line.rfind("key Ctrl+", 0), 0u) << "a window key reached the keyboard: " << line;
+  }
+  EXPECT_EQ(history, (std::vector<std::string>{"undo", "redo", "undo", "redo"})) << script;
 }
 
 // A hundred clicks on the swatch as fast as X delivers them: each steps the

@@ -12,6 +12,7 @@
 #include "tools/toolbox.h"
 #include "tools/toolsmenu.h"
 #include "ui/helpbox.h"
+#include "ui/history.h"
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
 
@@ -105,7 +106,9 @@ void RecallCanvas(const Rect16& button, const TripleImage& slot, bool full) {
   PressButton(PressStyle::Sink, button);
   if (!full) return;
   HideMouse();
+  BeginStep();
   PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, slot);
+  EndStep();
   ShowMouse();
 }
 
@@ -121,7 +124,9 @@ void MenuCommand(int k) {
       break;
     default:
       HideMouse();
+      BeginStep();
       ClearCanvas();
+      EndStep();
       ShowMouse();
       break;
   }

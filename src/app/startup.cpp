@@ -18,7 +18,10 @@
 #include "platform/start.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
+#include "tools/shapes.h"
+#include "tools/toolbox.h"
 #include "ui/boxes.h"
+#include "ui/history.h"
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
 
@@ -81,17 +84,49 @@ void RestoreCallerState(const CallerState& c) {
   MouseState.Y = c.MouseY;
 }
 
+// Undo or redo, where the main loop or a tool has control; in a menu, a box
+// or a dialog the key does nothing. While a button is down the request waits
+// for its release: a stroke ends before it is undone.
+void AnswerHistoryRequest(WindowRequest request) {
+  if (App.QuitRequested || !(MainLoopAtItsOwnPoll() || ToolHasControl())) return;
+  if (MouseState.Buttons != 0) {
+    PostWindowRequest(request);
+    return;
+  }
+  const bool undo = request == WindowRequest::Undo;
+  const bool reopen = SuspendStep();
+  if (undo ? CanUndo() : CanRedo()) {
+    const CallerState caller = KeepCallerState();
+    SetWriteMode(CopyPut);  // a line tool waits in XOR mode
+    SetLineStyle(SolidLn, 0, NormWidth);
+    const bool shown = MouseState.CursorShown;
+    HideMouse();
+    DropBlock();
+    if (undo ? UndoStep() : RedoStep()) DrawNameField();
+    if (shown) ShowMouse();
+    RestoreCallerState(caller);
+  }
+  if (reopen) BeginStep();
+}
+
 }  // namespace
 
 void AnswerWindowRequest(WindowRequest request) {
+  if (request == WindowRequest::Undo || request == WindowRequest::Redo) {
+    AnswerHistoryRequest(request);
+    return;
+  }
   if (request != WindowRequest::Close || App.QuitRequested) return;
   const CallerState caller = KeepCallerState();
   SetWriteMode(CopyPut);
   SetLineStyle(SolidLn, 0, NormWidth);
   SetCursorShape(CursorHand);
   AskExit();
-  // A close meanwhile was answered by this question.
+  // A close meanwhile was answered by this question; undo and redo do
+  // nothing in a box.
   DropWindowRequests(WindowRequest::Close);
+  DropWindowRequests(WindowRequest::Undo);
+  DropWindowRequests(WindowRequest::Redo);
   if (App.QuitRequested && !MainLoopAtItsOwnPoll()) ShutDown();
   // The click that answered is not taken for the caller's.
   WaitButtonRelease();
@@ -228,6 +263,7 @@ void StartUp() {
   App.QuitRequested = false;
   App.WorkFileName = "*.GSG";
   App.TypedFileName = "*.GSG";
+  ResetHistory();
 }
 
 void ShutDown() {

@@ -13,6 +13,7 @@
 #include "screen/hztext.h"
 #include "screen/images.h"
 #include "ui/boxes.h"
+#include "ui/history.h"
 #include "ui/inputbox.h"
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
@@ -89,10 +90,12 @@ void Open() {
       ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
     } else {
       HideMouse();
+      BeginStep();
       NamePicture(w);
       DrawNameField();
       ClearCanvasInside();
       DrawGsg(at.X1, at.Y1, picture, ScreenArea());
+      EndStep();
       ShowMouse();
     }
   } else if (!w.empty()) {
@@ -102,9 +105,11 @@ void Open() {
 
 void New() {
   HideMouse();
+  BeginStep();
   ClearCanvas();
   ShowMouse();
   NamePicture(Text::Untitled.Chinese);
+  EndStep();
   DrawNameField();
 }
 

@@ -9,12 +9,14 @@ MouseModuleState MouseState;
 namespace {
 
 // Hands every waiting request of the window to the handler, unless the
-// handler is running already; true when it ran.
+// handler is running already; true when it ran. A request the handler posts
+// again (to answer it at a later poll) waits for that poll.
 bool AnswerWindowRequests() {
   if (!MouseState.RequestHandler || MouseState.AnsweringRequest || WindowRequests.Count == 0) return false;
   MouseState.AnsweringRequest = true;
   WindowRequest r;
-  while (TakeWindowRequest(r)) MouseState.RequestHandler(r);
+  for (int waiting = WindowRequests.Count; waiting > 0 && TakeWindowRequest(r); --waiting)
+    MouseState.RequestHandler(r);
   MouseState.AnsweringRequest = false;
   return true;
 }

@@ -16,9 +16,9 @@ struct CursorShape {
   int16_t HotY;
 };
 
-// What the program does with a request of the window's (the close button):
-// called at a poll, it may draw and poll itself, and gives the poll back as
-// it found it.
+// What the program does with a request of the window's (the close button,
+// undo and redo): called at a poll, it may draw and poll itself, and gives
+// the poll back as it found it.
 using WindowRequestHandler = void (*)(WindowRequest request);
 
 // The mouse module's state. Buttons holds 0 none, 1 left, 2 right, 3 both

@@ -44,6 +44,8 @@ class HeadlessBackend : public DisplayBackend {
       case ScriptEvent::Release: MouseDriverSetButtons(0); break;
       case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
       case ScriptEvent::Close: PostWindowRequest(WindowRequest::Close); break;
+      case ScriptEvent::Undo: PostWindowRequest(WindowRequest::Undo); break;
+      case ScriptEvent::Redo: PostWindowRequest(WindowRequest::Redo); break;
       case ScriptEvent::Snap:
       case ScriptEvent::SnapCursor: {
         if (!WriteSnapshot(HostPath(e.File), e.What == ScriptEvent::SnapCursor))

@@ -55,3 +55,8 @@ void RecordClose(InputRecorder& r, int64_t us) {
   WaitUntil(r, us);
   r.Text += "close\n";
 }
+
+void RecordHistoryKey(InputRecorder& r, int64_t us, bool redo) {
+  WaitUntil(r, us);
+  r.Text += redo ? "redo\n" : "undo\n";
+}

@@ -27,3 +27,5 @@ void RecordButtons(InputRecorder& r, int64_t us, uint16_t buttons);
 void RecordPoll(InputRecorder& r, int64_t us, int x, int y, uint16_t buttons);
 void RecordKey(InputRecorder& r, int64_t us, uint8_t ascii, uint8_t scan);
 void RecordClose(InputRecorder& r, int64_t us);
+// The window keys of the picture's history, as the lines "undo" and "redo".
+void RecordHistoryKey(InputRecorder& r, int64_t us, bool redo);

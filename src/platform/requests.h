@@ -1,12 +1,15 @@
 // What the user asks of the window itself rather than of the program: the
-// window's close button (or the end of the session). The backends post the
-// requests; the program's input layer takes them at its polls, oldest first.
+// window's close button (or the end of the session), and the window keys of
+// the picture's history. The backends post the requests; the program's input
+// layer takes them at its polls, oldest first.
 #pragma once
 
 #include <cstdint>
 
 enum class WindowRequest : uint8_t {
   Close,  // the window's close button, Alt+F4, the end of the desktop session
+  Undo,   // Ctrl+Z
+  Redo,   // Ctrl+Y, Ctrl+Shift+Z
 };
 
 struct WindowRequestState {

@@ -180,6 +180,16 @@ const Command kCommands[] = {
        t.Add(ScriptEvent::Close);
        return true;
      }},
+    {"undo", {}, "undo takes nothing",
+     [](const Args&, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Undo);
+       return true;
+     }},
+    {"redo", {}, "redo takes nothing",
+     [](const Args&, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Redo);
+       return true;
+     }},
     {"end", {{Arg::Rest}}, "", AddNothing, true},
 };
 

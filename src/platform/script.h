@@ -10,7 +10,7 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Close, Drag };
+  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Close, Undo, Redo, Drag };
   int64_t TimeUs = 0;  // when it takes effect: the first poll at or after this time
   Kind What = Move;
   int A = 0;           // x, the buttons, or the key's character code; a drag's first x
@@ -42,6 +42,6 @@ struct ScriptPlace {
   int Part = 0;     // the change of it to play next (a drag has several)
 };
 // The next change of the input due at the time Now (a move, press, release,
-// key, snapshot or close: a drag comes as its moves, its press and its
+// key, snapshot, close, undo or redo: a drag comes as its moves, its press and its
 // release, each at its time); false when none is due yet.
 bool NextScriptChange(const Script& script, ScriptPlace& place, int64_t nowUs, ScriptEvent& change);

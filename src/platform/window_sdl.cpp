@@ -461,6 +461,12 @@ class WindowBackend : public DisplayBackend {
       SnapshotToStartFolder();
       return;
     }
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+    const bool ctrl = k.mod & KMOD_CTRL, shift = k.mod & KMOD_SHIFT, alt = k.mod & KMOD_ALT;
+    if (ctrl && !alt && (k.sym == SDLK_z || k.sym == SDLK_y)) {
+      RequestHistoryStep(k.sym == SDLK_y || shift);
+      return;
+    }
     uint8_t ascii, scan;
     const std::string name = WindowKeyName(k);
     if (!name.empty() && ParseKeyName(name, ascii, scan)) QueueKey(ascii, scan);
@@ -509,6 +515,14 @@ class WindowBackend : public DisplayBackend {
     PostWindowRequest(WindowRequest::Close);
     if (!Recording()) return;
     RecordClose(recorder_, Microseconds());
+    FlushRecording();
+  }
+
+  // Undo or redo: a request of the window's, in the recording as its line.
+  void RequestHistoryStep(bool redo) {
+    PostWindowRequest(redo ? WindowRequest::Redo : WindowRequest::Undo);
+    if (!Recording()) return;
+    RecordHistoryKey(recorder_, Microseconds(), redo);
     FlushRecording();
   }
 

@@ -14,6 +14,7 @@
 #include "screen/geometry.h"
 #include "screen/images.h"
 #include "ui/boxes.h"
+#include "ui/history.h"
 #include "ui/inputbox.h"
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
@@ -59,10 +60,12 @@ void MoveBlock() {
   WaitPlaceClick();
   const int x = MouseState.X, y = MouseState.Y;
   HideMouse();
+  BeginStep();
   ClearArea(b.X1, b.Y1, b.X2, b.Y2);
   DrawBlockGsg(x - 1, y - 1, kept);
   ShowMouse();
   b = Rect16{x, y, x + (b.X2 - b.X1), y + (b.Y2 - b.Y1)};
+  EndStep();
   // The place click is used up: letting go of one button before the other
   // must not reach the tool under the pointer.
   WaitButtonRelease();
@@ -73,7 +76,9 @@ void ReadBlock() {
   if (FileExists(App.WorkFileName)) {
     MessageBox(Text::Notice, Text::ClickBothButtons);
     WaitPlaceClick();
+    BeginStep();
     const bool read = ReadBlockGsg(MouseState.X, MouseState.Y, App.WorkFileName);
+    EndStep();
     WaitButtonRelease();  // the place click is used up, as for a move
     if (!read) ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
   } else if (!App.WorkFileName.empty()) {
@@ -88,8 +93,10 @@ void DeleteBlock() {
   }
   if (ChoiceBox(Text::Warning, Text::Yes, Text::No, Text::ReallyDeleteBlock, "") == 1) {
     HideMouse();
+    BeginStep();
     ClearArea(App.BlockRect.X1, App.BlockRect.Y1, App.BlockRect.X2, App.BlockRect.Y2);
     App.BlockDefined = false;
+    EndStep();
     ShowMouse();
   }
 }
@@ -149,6 +156,7 @@ void FullScreen() {
   App.FullScreenMode = true;
   App.MenuBarSaved = true;
   NamePicture(Text::Untitled.Chinese);
+  ResetHistory();  // the canvas has a new shape
   DrawNameField();  // draws nothing now: names the untitled picture in the window's title
   ChoiceBox(Text::Warning, Text::Ok, "", Text::FullScreenEntered, Text::FullScreenMenuHint);
   ShowMouse();
@@ -168,6 +176,7 @@ void Restore() {
     App.FullScreenMode = false;
     App.BlockDefined = false;  // the block marked part of the picture given up
     DrawMainWindow();
+    ResetHistory();  // the canvas has a new shape
     return;
   }
   // In the window the picture is carried across the redraw in the second store.
@@ -186,7 +195,9 @@ void Restore() {
 void RecallFirstStore() {
   if (!App.StoreSlot1Full) return;
   HideMouse();
+  BeginStep();
   PutTriple(App.CanvasRect.X1, App.CanvasRect.Y1, App.StoreSlot1);
+  EndStep();
   ShowMouse();
 }
 

@@ -5,6 +5,7 @@
 #include "input/mouse.h"
 #include "platform/graph.h"
 #include "screen/geometry.h"
+#include "ui/history.h"
 
 namespace {
 
@@ -37,11 +38,17 @@ void PenTool(int x1, int y1, int x2, int y2) {
     // A stroke starts where the pointer is now: a stroke that left the
     // canvas is not joined to the point where the pointer came back.
     MoveTo(x, y);
+    // A stroke, from the press to the release (or to the canvas's edge), is
+    // one step of the picture's history.
+    bool stroke = false;
     while (LeftButtonDown() && InRect(x1, y1, x2, y2)) {
+      if (!stroke) BeginStep();
+      stroke = true;
       HideMouse();
       LineTo(MouseState.X, MouseState.Y);
       ShowMouse();
     }
+    if (stroke) EndStep();
   }
 }
 
@@ -52,12 +59,19 @@ void BrushTool(int size, int x1, int y1, int x2, int y2) {
   PollMouse();
   SetFillStyle(SolidFill, GetColor());
   const int right = x2 - r, bottom = y2 - r;
+  bool stroke = false;  // a stroke, from the press to the release, is one step of the history
   while (InRect(x1, y1, right, bottom)) {
     if (LeftButtonDown() && InRect(x1, y1, right, bottom)) {
+      if (!stroke) BeginStep();
+      stroke = true;
       HideMouse();
       Bar(MouseState.X, MouseState.Y, MouseState.X + r, MouseState.Y + r);
       ShowMouse();
+    } else if (stroke) {
+      EndStep();
+      stroke = false;
     }
   }
+  if (stroke) EndStep();
   SetCursorShape(CursorArrow);
 }

@@ -9,8 +9,26 @@
 #include "platform/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
+#include "ui/history.h"
+#include "ui/mainwindow.h"
 
 namespace {
+
+// The block tool's run: whether it has drawn an outline yet.
+struct BlockRun {
+  bool Running = false;
+  bool HasPress = false;
+};
+BlockRun blockRun;
+
+// True once an undo or a redo has changed the picture since Seen, which then
+// catches up: what a tool remembers of the picture (a line drawn in XOR, a
+// centre and the square saved around it) is then forgotten.
+bool PictureChanged(uint64_t& seen) {
+  if (seen == History.Generation) return false;
+  seen = History.Generation;
+  return true;
+}
 
 // The canvas corners a tool was called with; a point is in the canvas only
 // strictly between them.
@@ -96,9 +114,11 @@ void RubberBandTool(OutlineKind kind, const Canvas& c) {
   SetWriteMode(XORPut);
   bool hasBand = false;
   RubberBand band;
+  uint64_t seen = History.Generation;
   PollMouse();
   while (c.HasPointer()) {
     WaitClickOrKey();
+    if (PictureChanged(seen)) hasBand = false;
     if (MouseState.Buttons == 1 && c.HasPointer()) {
       band = SeedBand(kind, 1);
       DrawBandHidden(band);
@@ -107,8 +127,10 @@ void RubberBandTool(OutlineKind kind, const Canvas& c) {
     if (hasBand) DragBand(band, c);
     if (hasBand && RightButtonDown()) {
       WaitButtonRelease();
-      DrawBandHidden(band);
+      if (!PictureChanged(seen)) DrawBandHidden(band);
+      else hasBand = false;
     }
+    if (PictureChanged(seen)) hasBand = false;
   }
   SetWriteMode(CopyPut);
 }
@@ -137,12 +159,21 @@ void CircleTool(int x1, int y1, int x2, int y2) {
   bool pressOnCentre = false;  // the left button has stayed down since it set the centre
   int cx = 0, cy = 0, r = 0, half = 0;
   SavedImage square;
+  uint64_t seen = History.Generation;
   PollMouse();
   while (c.HasPointer()) {
+    // An undo or a redo took the centre mark with the picture under it.
+    auto forget = [&] {
+      if (!PictureChanged(seen) || !hasCentre) return;
+      FreeImage(square);
+      hasCentre = false;
+    };
+    forget();
     // A left press sets a new centre at every poll while it lasts, except
     // while the pointer stays on the centre this press has set: saving the
     // square again there would keep the centre mark in it for good.
     const bool left = LeftButtonDown();
+    forget();
     if (!left) pressOnCentre = false;
     if (left && c.HasPointer() && !(pressOnCentre && MouseState.X == cx && MouseState.Y == cy)) {
       // A new centre fixes whatever was drawn from the old one.
@@ -160,9 +191,13 @@ void CircleTool(int x1, int y1, int x2, int y2) {
       pressOnCentre = true;
       ShowMouse();
     }
-    if (hasCentre && RightButtonDown() && WithinRadius(MouseState.X, MouseState.Y, cx, cy, r)) {
+    const bool right = hasCentre && RightButtonDown();
+    forget();
+    if (right && hasCentre && WithinRadius(MouseState.X, MouseState.Y, cx, cy, r)) {
       // The radius is taken where the right button is let go.
       WaitButtonRelease();
+      forget();
+      if (!hasCentre) continue;
       HideMouse();
       PutImage(cx - half, cy - half, square.Image, NormalPut);
       Circle(cx, cy, static_cast<uint16_t>(Distance(cx, cy, MouseState.X, MouseState.Y)));
@@ -175,7 +210,9 @@ void CircleTool(int x1, int y1, int x2, int y2) {
 void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
   const Canvas c{x1, y1, x2, y2};
   App.BlockDefined = true;
-  bool hasPress = false;
+  bool& hasPress = blockRun.HasPress;
+  blockRun = BlockRun{true, false};
+  uint64_t seen = History.Generation;
   RubberBand outline;
   SetWriteMode(XORPut);
   const uint16_t colour = GetColor();
@@ -189,11 +226,15 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
     const int y = PollMouseY();
     if (!PointInRect(x, y, x1, y1, x2, y2)) break;
     if (RightButtonDown()) break;
-    if (LeftButtonDown() && c.HasPointer()) {
+    const bool left = LeftButtonDown();
+    // An undo or a redo took the outline off with the block (DropBlock).
+    if (PictureChanged(seen)) hasPress = false;
+    if (left && c.HasPointer()) {
       // The outline of the previous press is always on the screen, even when
       // no drag step followed it, so it is removed before a new one starts.
       if (hasPress) DrawBandHidden(outline);
       hasPress = true;
+      App.BlockDefined = true;
       outline = SeedBand(OutlineKind::Rectangle, 2);
       keep();
       DrawBandHidden(outline);
@@ -203,8 +244,17 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
     }
   }
   // A run that ended before any press marked nothing: there is no block.
+  if (PictureChanged(seen)) hasPress = false;
   if (!hasPress) App.BlockDefined = false;
+  blockRun = BlockRun{};
   SetWriteMode(CopyPut);
   SetColor(colour);
   SetLineStyle(line.LineStyle, 0, line.Thickness);
+}
+
+void DropBlock() {
+  if (!App.BlockDefined) return;
+  // The block tool marks the block as it starts, before its first outline.
+  if (!(blockRun.Running && !blockRun.HasPress)) ToggleBlockOutline();
+  App.BlockDefined = false;
 }

@@ -36,3 +36,7 @@ void CircleTool(int x1, int y1, int x2, int y2);
 // and line settings as they were (the line pattern 0). A run without any
 // press leaves BlockDefined false: no block is marked.
 void BlockTool(int x1, int y1, int x2, int y2, Rect16& block);
+
+// Before an undo or a redo: takes the block outline off the screen, if it is
+// on, and cancels the block. Leaves the write mode at copy.
+void DropBlock();

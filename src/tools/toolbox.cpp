@@ -4,8 +4,11 @@
 #include "common/texts.h"
 #include "tools/freehand.h"
 #include "tools/shapes.h"
+#include "ui/history.h"
 
 namespace {
+
+bool toolRuns = false;
 
 void RunPen(const Rect16& c) { PenTool(c.X1, c.Y1, c.X2, c.Y2); }
 void RunBrush(const Rect16& c) { BrushTool(App.BrushSize, c.X1, c.Y1, c.X2, c.Y2); }
@@ -17,13 +20,13 @@ void RunBlock(const Rect16& c) { BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect
 }  // namespace
 
 const ToolEntry Tools[7] = {
-    {Tool::Pen, RunPen, 1, 0, nullptr, false},                         // "画笔"
-    {Tool::Brush, RunBrush, 2, 0, nullptr, false},                     // "刷子"
-    {Tool::Circle, RunCircle, 3, 1, nullptr, false},                   // "多用板", "正圆"
-    {Tool::Ellipse, RunPen, 3, 2, &Text::EllipseNotAvailable, false},  // "多用板", "椭圆"
-    {Tool::Rectangle, RunRectangle, 3, 3, nullptr, false},             // "多用板", "矩形"
-    {Tool::Line, RunLine, 3, 4, nullptr, false},                       // "多用板", "直尺"
-    {Tool::Block, RunBlock, 0, 0, nullptr, true},                      // the Edit menu's "定义块"
+    {Tool::Pen, RunPen, 1, 0, nullptr, false, false},                         // "画笔"
+    {Tool::Brush, RunBrush, 2, 0, nullptr, false, false},                     // "刷子"
+    {Tool::Circle, RunCircle, 3, 1, nullptr, false, true},                    // "多用板", "正圆"
+    {Tool::Ellipse, RunPen, 3, 2, &Text::EllipseNotAvailable, false, false},  // "多用板", "椭圆"
+    {Tool::Rectangle, RunRectangle, 3, 3, nullptr, false, true},              // "多用板", "矩形"
+    {Tool::Line, RunLine, 3, 4, nullptr, false, true},                        // "多用板", "直尺"
+    {Tool::Block, RunBlock, 0, 0, nullptr, true, false},                      // the Edit menu's "定义块"
 };
 
 const ToolEntry& ToolEntryOf(Tool number) {
@@ -39,8 +42,14 @@ const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem) {
   return nullptr;
 }
 
+bool ToolHasControl() { return toolRuns; }
+
 void RunCurrentTool() {
   const ToolEntry& t = ToolEntryOf(App.CurrentTool);
+  toolRuns = true;
+  if (t.RunIsStep) BeginStep();
   t.Run(App.CanvasRect);
+  if (t.RunIsStep) EndStep();
+  toolRuns = false;
   if (t.Once) App.CurrentTool = Tool::Pen;
 }

@@ -19,6 +19,9 @@ struct ToolEntry {
   const Text::Phrase* Unavailable;
   // The tool runs once, and the pen is current again after it.
   bool Once;
+  // What the tool draws while it has control is one step of the picture's
+  // history (the pen and the brush make a step of each stroke themselves).
+  bool RunIsStep;
 };
 
 extern const ToolEntry Tools[7];
@@ -31,3 +34,5 @@ const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem);
 // Called by the main loop while the pointer is inside the canvas: runs the
 // current tool until the pointer leaves it.
 void RunCurrentTool();
+// True while a tool has control.
+bool ToolHasControl();
