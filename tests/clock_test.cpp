@@ -112,4 +112,24 @@ TEST(WindowRequests, AreTakenOldestFirstAndACloseWaitsOnce) {
   EXPECT_EQ(WindowRequests.Count, 0);
 }
 
+// Undo and redo keys held down fill the queue; the close button still gets
+// in, and the history keys before it keep their order.
+TEST(WindowRequests, ACloseIsNeverLostToAFullQueue) {
+  WindowRequests = WindowRequestState{};
+  for (int i = 0; i < 3 * WindowRequestState::Capacity; ++i)
+    PostWindowRequest(i % 2 ? WindowRequest::Redo : WindowRequest::Undo);
+  EXPECT_EQ(WindowRequests.Count, WindowRequestState::Capacity);
+  PostWindowRequest(WindowRequest::Close);
+  PostWindowRequest(WindowRequest::Close);
+  EXPECT_TRUE(WindowRequestPending(WindowRequest::Close));
+  WindowRequest r;
+  for (int i = 0; i < WindowRequestState::Capacity - 1; ++i) {
+    ASSERT_TRUE(TakeWindowRequest(r));
+    EXPECT_EQ(r, i % 2 ? WindowRequest::Redo : WindowRequest::Undo) << i;
+  }
+  ASSERT_TRUE(TakeWindowRequest(r));
+  EXPECT_EQ(r, WindowRequest::Close);
+  EXPECT_FALSE(TakeWindowRequest(r));
+}
+
 }  // namespace

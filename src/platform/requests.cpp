@@ -11,7 +11,12 @@ WindowRequest& At(int i) { return WindowRequests.Queue[(WindowRequests.Head + i)
 
 void PostWindowRequest(WindowRequest r) {
   if (r == WindowRequest::Close && WindowRequestPending(r)) return;
-  if (WindowRequests.Count == WindowRequestState::Capacity) return;
+  if (WindowRequests.Count == WindowRequestState::Capacity) {
+    // A full queue holds history keys only (one close at most waits): a
+    // close takes the place of the newest of them and is never lost.
+    if (r != WindowRequest::Close) return;
+    --WindowRequests.Count;
+  }
   At(WindowRequests.Count) = r;
   ++WindowRequests.Count;
 }

@@ -22,7 +22,8 @@ struct WindowRequestState {
 extern WindowRequestState WindowRequests;
 
 // Backends: a request of the user's. A close while one is waiting adds
-// nothing; a request that finds the queue full is dropped.
+// nothing; an undo or redo that finds the queue full is dropped, a close
+// takes the place of the newest one.
 void PostWindowRequest(WindowRequest r);
 // True when a request of this kind is waiting.
 bool WindowRequestPending(WindowRequest r);
