@@ -301,3 +301,34 @@ inline void MakeReadOnly(const std::string& path) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
 }
+
+// The snapshot Name in Dir; a screen of 255s (no colour) when it is missing.
+inline Snapshot SnapIn(const TempDir& dir, const std::string& name) {
+  Snapshot s;
+  EXPECT_TRUE(ReadSnapshot(dir / name, s)) << name;
+  if (s.Pixels.empty()) s = Snapshot{640, 480, std::vector<uint8_t>(640 * 480, 255), {}};
+  return s;
+}
+
+// The screen with the inside of the canvas cleared.
+inline std::vector<uint8_t> Cleared(std::vector<uint8_t> screen) {
+  for (int y = CY1 + 1; y < CY2; ++y)
+    for (int x = CX1 + 1; x < CX2; ++x) screen[y * 640 + x] = 0;
+  return screen;
+}
+
+// The screen Open leaves: the inside of the canvas cleared and the picture
+// drawn from (22, 87), its transparent pixels skipped.
+inline std::vector<uint8_t> AfterOpen(const std::vector<uint8_t>& before, const std::string& file) {
+  return DrawnOver(Cleared(before), file, CX1 + 1, CY1 + 1);
+}
+
+// True when the two screens agree everywhere but in the name field.
+inline bool SameBesideNameField(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (x >= 120 && x <= 425 && y >= 62 && y <= 82) continue;
+      if (a[y * 640 + x] != b[y * 640 + x]) return false;
+    }
+  return true;
+}
