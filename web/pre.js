@@ -153,7 +153,7 @@
   channel.port1.onmessage = function () {
     var go = turn;
     turn = null;
-    if (go) go();
+    if (go) resume(go);
   };
   page.wait = function (ms, wakeUp) {
     if (ms === 0 || page.events.length > 0) {
@@ -167,9 +167,17 @@
       clearTimeout(timer);
       if (page.waker !== done) return;
       page.waker = null;
-      wakeUp();
+      resume(wakeUp);
     }
   };
+  // The program goes on; its end (exit) comes back here as an ExitStatus.
+  function resume(wakeUp) {
+    try {
+      wakeUp();
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  }
   function post(e) {
     page.events.push(e);
     if (page.waker) page.waker();
@@ -255,6 +263,7 @@
   };
 
   page.ended = function () {
+    page.hasEnded = true;
     say('The program has ended. Reload the page to start it again.');
   };
 

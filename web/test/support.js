@@ -85,6 +85,7 @@ async function openPage(browser, url, { seed = {}, context = null } = {}) {
 // The page's figures (page.cpp's PageFigures).
 async function figures(p) {
   return p.page.evaluate(() => {
+    if (Module.quilmaraPage.hasEnded) return { ended: true, pending: 0, quietUs: 1e9, polls: 0 };
     const at = Module._malloc(5 * 8);
     Module._PageFigures(at);
     const f = Array.from(new Float64Array(Module.HEAPF64.buffer, at, 5));
@@ -99,9 +100,10 @@ async function settle(p, quietMs = 150) {
   const until = Date.now() + 20000;
   for (;;) {
     const f = await figures(p);
+    if (f.ended) return;
     if (f.pending === 0 && f.quietUs >= quietMs * 1000) {
       const g = await figures(p);
-      if (g.polls > f.polls) return;
+      if (g.ended || g.polls > f.polls) return;
     }
     if (Date.now() > until) throw new Error('the page did not settle: ' + JSON.stringify(f));
     await sleep(10);
@@ -184,6 +186,10 @@ async function key(p, name) {
   await taken(p);
 }
 
+// Step I of Steps from From to To, as the native script player counts it
+// (a whole-number division, cut toward zero).
+const along = (from, to, i, steps) => from + Math.trunc(((to - from) * i) / steps);
+
 // Plays an input script in the page; a snap or snapcursor gives the
 // snapshot's bytes under its file name.
 async function playInPage(p, script) {
@@ -213,7 +219,7 @@ async function playInPage(p, script) {
         await press(p, w[5]);
         await sleep(20);
         for (let i = 1; i <= steps; ++i) {
-          await move(p, Math.round(n(1) + ((n(3) - n(1)) * i) / steps), Math.round(n(2) + ((n(4) - n(2)) * i) / steps));
+          await move(p, along(n(1), n(3), i, steps), along(n(2), n(4), i, steps));
           await sleep(20);
         }
         await release(p);
