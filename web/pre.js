@@ -58,9 +58,10 @@
       var bytes = FS.readFile('/runtime/' + names[i]);
       if (!sameBytes(bytes, fileOrNull('/c/' + names[i]))) FS.writeFile('/c/' + names[i], bytes);
     }
-    // Files a test puts on drive C: before the start.
+    // Files a test puts on drive C: before the first start (a reload keeps
+    // what the program made of them).
     var seed = window.QuilmaraSeed || {};
-    for (var name in seed) FS.writeFile('/c/' + name, new Uint8Array(seed[name]));
+    for (var name in seed) if (!fileOrNull('/c/' + name)) FS.writeFile('/c/' + name, new Uint8Array(seed[name]));
     FS.chdir('/c');
     listPictures();
   };
