@@ -307,7 +307,10 @@
     var existing = FS.readdir('/c').filter(function (n) {
       return n.toUpperCase() === target;
     });
-    if (existing.length > 0) target = existing[0];
+    if (existing.length > 0) {
+      target = existing[0];
+      if (!window.confirm(target + ' is on drive C: already. Replace it?')) return 'not uploaded, ' + target + ' kept';
+    }
     var path = '/c/' + target;
     if (/\.png$/i.test(name)) {
       FS.writeFile('/tmp/upload.png', bytes);
