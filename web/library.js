@@ -18,6 +18,9 @@ mergeInto(LibraryManager.library, {
       }
     }
     p.context.putImageData(p.image, 0, 0, x, y, w, h);
+    // When the page first showed the screen and last changed it, for the benchmarks.
+    p.presentedMs = performance.now();
+    if (!p.firstFrameMs) p.firstFrameMs = p.presentedMs;
   },
 
   page_take_event: function (fields, name, nameSize) {

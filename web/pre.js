@@ -162,7 +162,7 @@
       channel.port2.postMessage(0);
       return;
     }
-    var timer = setTimeout(done, ms);
+    var timer = ms > 0 ? setTimeout(done, ms) : 0;
     page.waker = done;
     function done() {
       clearTimeout(timer);

@@ -5,9 +5,10 @@
 //
 // The program polls in loops; the page gets its turn from the tick alone:
 // when the program has polled for a while and nothing came, the tick waits
-// for the next input event (which ends the wait at once), for the time
-// something is due, or for at most kLongestWaitUs; a program that is busy
-// polling gives the page one turn every kTurnUs all the same.
+// for the next input event (which ends the wait at once) or, when something
+// is due (a held button change, the next tick of a timer the program reads),
+// until then, at most kLongestWaitUs: the window waits so too. A program
+// that is busy polling gives the page one turn every kTurnUs all the same.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -99,11 +100,12 @@ class PageBackend : public DisplayBackend {
     }
     int64_t until = PacingNextUs(pacing_, now);
     if (until == 0) return;
-    int64_t wait = kLongestWaitUs;
-    if (until > 0) wait = std::min(wait, until - now);
+    // Nothing due: until the next input event, as the window waits.
+    int64_t wait = -1;
+    if (until > 0) wait = until - now;
     const int64_t tick = TimerWakeUpAfter(now);
-    if (tick >= 0) wait = std::min(wait, tick - now);
-    Wait(static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, kLongestWaitUs / 1000)));
+    if (tick >= 0 && (wait < 0 || tick - now < wait)) wait = tick - now;
+    Wait(wait < 0 ? -1 : static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, kLongestWaitUs / 1000)));
     ++wakeUps_;
     Pump();
     if (Deliver()) activeUs_ = Microseconds();

@@ -90,12 +90,13 @@ async function figures(p) {
     Module._PageFigures(at);
     const f = Array.from(new Float64Array(Module.HEAPF64.buffer, at, 5));
     Module._free(at);
-    return { pending: f[0] + Module.quilmaraPage.events.length, quietUs: f[1], polls: f[2], frames: f[3], waits: f[4] };
+    return { pending: f[0] + Module.quilmaraPage.events.length, quietUs: f[1], polls: f[2], frames: f[3], waits: f[4],
+      waiting: Module.quilmaraPage.waker !== null };
   });
 }
 
 // Waits until the program has taken every input and has shown nothing new
-// for QuietMs while it polls.
+// for QuietMs while it polls, or waits for input.
 async function settle(p, quietMs = 150) {
   const until = Date.now() + 20000;
   for (;;) {
@@ -103,7 +104,7 @@ async function settle(p, quietMs = 150) {
     if (f.ended) return;
     if (f.pending === 0 && f.quietUs >= quietMs * 1000) {
       const g = await figures(p);
-      if (g.ended || g.polls > f.polls) return;
+      if (g.ended || g.waiting || g.polls > f.polls) return;
     }
     if (Date.now() > until) throw new Error('the page did not settle: ' + JSON.stringify(f));
     await sleep(10);
