@@ -1,6 +1,9 @@
 // The input pacing queue.
 #include "platform/pacing.h"
 
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+
 namespace {
 
 // What holds the oldest input back at a poll at time Now: 0 nothing, 1 the
@@ -38,6 +41,18 @@ void PacingPoll(InputPacing& p, int64_t nowUs, std::vector<PacedInput>& taken) {
       break;
     }
   }
+}
+
+bool ApplyPacedInput(const PacedInput& in) {
+  switch (in.What) {
+    case PacedInput::Move: MouseDriverSetPosition(in.X, in.Y); break;
+    case PacedInput::Button:
+      MouseDriverSetPosition(in.X, in.Y);
+      MouseDriverSetButtons(in.Buttons);
+      break;
+    case PacedInput::Key: return KeyboardPush(in.Ascii, in.Scan);
+  }
+  return true;
 }
 
 int64_t PacingNextUs(const InputPacing& p, int64_t nowUs) {

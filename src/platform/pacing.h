@@ -47,6 +47,10 @@ void PacingAdd(InputPacing& p, const PacedInput& in);
 // program sees from this poll on, oldest first, taken from the queue; at
 // most one of them changes the buttons.
 void PacingPoll(InputPacing& p, int64_t nowUs, std::vector<PacedInput>& taken);
+// Hands one change that a poll took to the mouse driver or the keyboard
+// buffer: called by a backend for each; false for a key that found the
+// buffer full (and was dropped).
+bool ApplyPacedInput(const PacedInput& in);
 // When a poll may next take something: -1 when nothing is waiting, 0 when the
 // next poll may (or the polls the rules count must come first), otherwise the
 // time from which a poll may.

@@ -21,9 +21,7 @@
 #include "platform/dos.h"
 #include "platform/frame.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/mousedrv.h"
 #include "platform/pacing.h"
 #include "platform/snapshot.h"
 #include "platform/timer.h"
@@ -174,16 +172,7 @@ class PageBackend : public DisplayBackend {
   bool Deliver() {
     PacingPoll(pacing_, Microseconds(), taken_);
     if (taken_.empty()) return false;
-    for (const PacedInput& in : taken_) {
-      switch (in.What) {
-        case PacedInput::Move: MouseDriverSetPosition(in.X, in.Y); break;
-        case PacedInput::Button:
-          MouseDriverSetPosition(in.X, in.Y);
-          MouseDriverSetButtons(in.Buttons);
-          break;
-        case PacedInput::Key: KeyboardPush(in.Ascii, in.Scan); break;
-      }
-    }
+    for (const PacedInput& in : taken_) ApplyPacedInput(in);
     return true;
   }
 

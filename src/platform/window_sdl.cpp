@@ -19,7 +19,6 @@
 #include "platform/frame.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mousedrv.h"
 #include "platform/pacing.h"
@@ -360,18 +359,9 @@ class WindowBackend : public DisplayBackend {
     if (taken_.empty()) return false;
     bool mouse = false;
     for (const PacedInput& in : taken_) {
-      switch (in.What) {
-        case PacedInput::Move:
-          MouseDriverSetPosition(in.X, in.Y);
-          mouse = true;
-          break;
-        case PacedInput::Button:
-          MouseDriverSetPosition(in.X, in.Y);
-          MouseDriverSetButtons(in.Buttons);
-          mouse = true;
-          break;
-        case PacedInput::Key: PushKey(in.Ascii, in.Scan); break;
-      }
+      const bool taken = ApplyPacedInput(in);
+      if (in.What != PacedInput::Key) mouse = true;
+      else if (taken) RecordKeyTaken(in.Ascii, in.Scan);
     }
     if (mouse) RecordMouse();
     return true;
@@ -496,8 +486,9 @@ class WindowBackend : public DisplayBackend {
     FlushRecording();
   }
 
-  void PushKey(uint8_t ascii, uint8_t scan) {
-    if (!KeyboardPush(ascii, scan) || !Recording()) return;
+  // A key that went into the keyboard buffer goes into the recording.
+  void RecordKeyTaken(uint8_t ascii, uint8_t scan) {
+    if (!Recording()) return;
     RecordKey(recorder_, Microseconds(), ascii, scan);
     FlushRecording();
   }

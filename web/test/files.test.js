@@ -11,17 +11,12 @@ const path = require('node:path');
 const s = require('./support');
 const sc = require('./scripts');
 
-let server;
-let browser;
+const env = s.sharedBrowser();
 let tmp;
-before(async () => {
-  server = await s.serve(s.PAGE_DIR);
-  browser = await s.launch();
+before(() => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-files-'));
 });
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
+after(() => {
   fs.rmSync(tmp, { recursive: true, force: true });
 });
 
@@ -66,7 +61,7 @@ async function downloads(p) {
 
 describe('drive C: in the browser', () => {
   it('keeps a saved picture over a reload, and the last picture opens again at the next visit', { timeout: 120000 }, async () => {
-    const p = await s.openPage(browser, server.url, { seed: SETTINGS });
+    const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
     try {
       await s.playInPage(p, sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.file(5) +
         sc.answer('KEEP') + sc.closeMessage() + sc.move(600, 20));
@@ -102,7 +97,7 @@ describe('drive C: in the browser', () => {
     const photoGsg = path.join(tmp, 'expected.gsg');
     execFileSync(path.join(s.NATIVE_DIR, 'quilmara-gsg'), ['from-png', photo, photoGsg, '--fit', 'window']);
 
-    const p = await s.openPage(browser, server.url, { seed: SETTINGS });
+    const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
     try {
       const input = await p.page.$('#upload');
       await input.uploadFile(gsg);

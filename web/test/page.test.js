@@ -2,21 +2,12 @@
 // input scripts: their snapshots and the files they write are the same,
 // byte for byte.
 'use strict';
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const s = require('./support');
 const sc = require('./scripts');
 
-let server;
-let browser;
-before(async () => {
-  server = await s.serve(s.PAGE_DIR);
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const env = s.sharedBrowser();
 
 // Plays Script in a fresh page and in the native program with the same
 // files on drive C:, and compares what both gave.
@@ -24,7 +15,7 @@ async function same(script, seed) {
   const [native, inPage] = await Promise.all([
     s.playNative(script, seed),
     (async () => {
-      const p = await s.openPage(browser, server.url, { seed });
+      const p = await s.openPage(env.browser, env.server.url, { seed });
       try {
         const snaps = await s.playInPage(p, script);
         const files = await s.pageFiles(p);

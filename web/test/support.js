@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { before, after } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const ROOT = path.resolve(__dirname, '..', '..');
@@ -56,6 +57,21 @@ async function launch() {
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// The tests of a file share one server of the page and one browser:
+// Env.server and Env.browser, from before the first test to after the last.
+function sharedBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await serve(PAGE_DIR);
+    env.browser = await launch();
+  });
+  after(async () => {
+    if (env.browser) await env.browser.close();
+    if (env.server) await env.server.close();
+  });
+  return env;
 }
 
 // Opens the page in a tab of its own (with its own storage unless Context is
@@ -305,5 +321,5 @@ async function playNative(script, seed = {}) {
   }
 }
 
-module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, serve, launch, openPage, figures, settle, playInPage,
+module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, serve, launch, sharedBrowser, openPage, figures, settle, playInPage,
   snapshot, pageFiles, playNative, sleep };

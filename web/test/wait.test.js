@@ -1,25 +1,16 @@
 // The page while the program waits: no wake-up while nothing is due, and
 // the file prompt's caret blinking on the BIOS timer.
 'use strict';
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const s = require('./support');
 const sc = require('./scripts');
 
-let server;
-let browser;
-before(async () => {
-  server = await s.serve(s.PAGE_DIR);
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const env = s.sharedBrowser();
 
 describe('the page while the program waits', () => {
   it('sleeps until input and wakes for the ticks of the timer the caret reads', { timeout: 120000 }, async () => {
-    const p = await s.openPage(browser, server.url, { seed: { 'quilmara.dat': s.SETTINGS_FILE } });
+    const p = await s.openPage(env.browser, env.server.url, { seed: { 'quilmara.dat': s.SETTINGS_FILE } });
     try {
       await s.playInPage(p, sc.move(600, 20));
       const a = await s.figures(p);
