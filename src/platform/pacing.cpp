@@ -23,6 +23,15 @@ int HeldBy(const InputPacing& p, int64_t nowUs) {
 
 void PacingAdd(InputPacing& p, const PacedInput& in) { p.Queue.push_back(in); }
 
+void PacingAddButtons(InputPacing& p, PacedInput in, uint16_t buttons) {
+  if (buttons != p.QueuedButtons) {
+    in.What = PacedInput::Button;
+    in.Buttons = buttons;
+    p.QueuedButtons = buttons;
+  }
+  PacingAdd(p, in);
+}
+
 void PacingPoll(InputPacing& p, int64_t nowUs, std::vector<PacedInput>& taken) {
   taken.clear();
   if (p.PollsSinceButton < PacingButtonPolls) ++p.PollsSinceButton;

@@ -66,7 +66,6 @@ class PageBackend : public DisplayBackend {
     open_ = true;
     frame_ = FrameState{};
     pacing_ = InputPacing{};
-    queuedButtons_ = 0;
     return true;
   }
 
@@ -147,16 +146,7 @@ class PageBackend : public DisplayBackend {
       in.ArrivedUs = Microseconds();
       switch (kind) {
         case kMove: PacingAdd(pacing_, in); break;
-        case kButtons: {
-          const auto buttons = static_cast<uint16_t>(fields[2]);
-          if (buttons != queuedButtons_) {
-            in.What = PacedInput::Button;
-            in.Buttons = buttons;
-            queuedButtons_ = buttons;
-          }
-          PacingAdd(pacing_, in);
-          break;
-        }
+        case kButtons: PacingAddButtons(pacing_, in, static_cast<uint16_t>(fields[2])); break;
         case kKey:
           if (ParseKeyName(name, in.Ascii, in.Scan)) {
             in.What = PacedInput::Key;
@@ -190,7 +180,6 @@ class PageBackend : public DisplayBackend {
   std::vector<FrameRect> rects_;
   InputPacing pacing_;
   std::vector<PacedInput> taken_;
-  uint16_t queuedButtons_ = 0;
   int64_t start_ = 0;
   int64_t activeUs_ = 0;  // when input was last taken or a frame presented
   int64_t turnUs_ = 0;    // when the page last had its turn

@@ -156,7 +156,6 @@ class WindowBackend : public DisplayBackend {
     window_ = nullptr;
     surface_ = nullptr;
     pacing_ = InputPacing{};
-    queuedButtons_ = 0;
     left_ = right_ = middle_ = false;
   }
 
@@ -390,13 +389,7 @@ class WindowBackend : public DisplayBackend {
         if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
         if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
         const auto buttons = static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0));
-        PacedInput in = At(e.button.x, e.button.y);
-        if (buttons != queuedButtons_) {
-          in.What = PacedInput::Button;
-          in.Buttons = buttons;
-          queuedButtons_ = buttons;
-        }
-        PacingAdd(pacing_, in);
+        PacingAddButtons(pacing_, At(e.button.x, e.button.y), buttons);
         break;
       }
       case SDL_KEYDOWN: Key(e.key.keysym); break;
@@ -553,7 +546,6 @@ class WindowBackend : public DisplayBackend {
   std::vector<SDL_Rect> sent_;
   InputPacing pacing_;
   std::vector<PacedInput> taken_;
-  uint16_t queuedButtons_ = 0;
   uint64_t start_ = 0;
   uint64_t frequency_ = 1;
   int idlePolls_ = 0;
