@@ -29,7 +29,12 @@
   };
   Module.printErr = function (text) {
     console.warn(text);
-    if (/^quilmara: /.test(text)) say(text.replace(/^quilmara: /, ''));
+    // The platform's messages name the variables the URL's parameters stand for.
+    if (/^quilmara: /.test(text)) {
+      say(text.replace(/^quilmara: /, '').replace(/QUILMARA_([A-Z]+)/g, function (all, name) {
+        return 'the parameter ' + name.toLowerCase();
+      }));
+    }
   };
 
   // Settings as URL parameters: ?adapter=ega&mouse=no&lang=en&scale=2.
