@@ -48,6 +48,10 @@ describe('the page plays a script as the native program does', () => {
         sc.click(400, 250) + sc.click(440, 250, 'right') +
         sc.file(5) + sc.answer('PIC1') + sc.shot('saved.png') + sc.closeMessage() +
         sc.file(2) + sc.shot('new.png') + sc.file(1) + sc.answer('PIC1') + sc.shot('open.png') + sc.exit() },
+    { name: 'keys: characters and Backspace in the file-name prompt, Esc on a menu', seed: SETTINGS,
+      script: sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.file(5) + sc.answer('Ab9~_-$%Z') +
+        sc.closeMessage() + sc.file(5) + sc.answer('x{1}@#!') + sc.closeMessage() + sc.bar(3) +
+        sc.shotCursor('menu.png') + sc.key('Esc') + sc.move(600, 20) + sc.shot('after.png') },
     { name: 'a block moved with both buttons', seed: SETTINGS,
       script: sc.move(600, 20) + sc.brush(1) + sc.colour(370, 449) + sc.drag(60, 150, 160, 150, 5) +
         sc.drag(60, 170, 160, 170, 5) + sc.edit(2) + sc.drag(50, 130, 180, 200, 6) + sc.edit(4) +
