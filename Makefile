@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-test deps-package deps-bench build build-asan build-fuzz run test test-normal test-asan test-fuzz fuzz install bench soak clean
+.PHONY: all deps deps-test deps-package deps-bench deps-web build build-asan build-fuzz run test test-normal test-asan test-fuzz test-page fuzz install bench soak clean web web-checked serve
 PREFIX ?= /usr/local
 
 all: build
@@ -21,6 +21,8 @@ deps-package:
 	@scripts/install-deps package
 deps-bench:
 	@scripts/install-deps bench
+deps-web:
+	@scripts/install-deps web
 
 # How the build folders are configured. `make build` on a fresh folder builds
 # only the program, its tool and their run-time files (no GoogleTest, no X11);
@@ -56,13 +58,14 @@ run: build
 # Every test: the unit and script tests, the same under the sanitizers, and
 # each fuzz target for a few seconds over its seed corpus. All three run; the
 # first that failed is named at the end.
-test: deps-test build build-asan build-fuzz
+test: deps-test build build-asan build-fuzz web-checked
 	@failed=""; \
 	$(MAKE) --no-print-directory test-normal || failed="$$failed test-normal"; \
 	$(MAKE) --no-print-directory test-asan || failed="$$failed test-asan"; \
 	$(MAKE) --no-print-directory test-fuzz || failed="$$failed test-fuzz"; \
+	$(MAKE) --no-print-directory test-page || failed="$$failed test-page"; \
 	if [ -n "$$failed" ]; then echo "make test: FAILED:$$failed"; exit 1; fi; \
-	echo "make test: the normal, the sanitized and the fuzz tests passed"
+	echo "make test: the normal, the sanitized, the fuzz and the page tests passed"
 
 test-normal:
 	@echo "== the unit and script tests"
@@ -90,6 +93,16 @@ test-fuzz:
 	@echo "== the fuzz targets over their seed corpora"
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	grep -h '^fuzz_.* executions' Testing/Temporary/LastTest.log; exit $$status
+
+# The page in headless Chromium beside the native headless program
+# (web/test/), on the page built with the run-time checks.
+test-page: web/test/node_modules/.package-lock.json
+	@echo "== the page in headless Chromium"
+	@cd web/test && QUILMARA_PAGE=$(abspath $(WEB_OBJ))/checked QUILMARA_NATIVE=$(abspath $(BUILD)) \
+	  node --test --test-concurrency=2 *.test.js
+
+web/test/node_modules/.package-lock.json: web/test/package.json web/test/package-lock.json
+	@cd web/test && npm ci --no-audit --no-fund --loglevel=error
 
 # Runs each fuzz target FUZZ_SECONDS seconds (60 when not given), JOBS at a
 # time, and prints for each its executions and findings; the files of the
@@ -132,9 +145,12 @@ icons: build
 
 # The window benchmarks run the peer paint programs grafx2 and mtPaint
 # beside the program; BENCH_ROUNDS and BENCH_BASELINE as bench/run says.
-bench: build
+# Then the page's figures (web/test/bench.js), BENCH_ROUNDS rounds too.
+bench: build web web/test/node_modules/.package-lock.json
 	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
+	@echo "== the page in headless Chromium ($(WEB_BUILD))"
+	@cd web/test && node bench.js $(abspath $(WEB_BUILD))
 
 # Long random sessions: SOAK_SEEDS of them (300 by default), JOBS at a time
 # (one shard of the seeds each); each session's failure is reported with
@@ -153,5 +169,21 @@ soak: build
 	if [ $$status -ne 0 ]; then echo "make soak: FAILED, see above"; exit 1; fi; \
 	echo "make soak: $(SOAK_SEEDS) sessions kept every invariant"
 
+# The page: `make web` builds it into WEB_BUILD (index.html, the module and
+# its data, for any static web server; the intermediate files go to
+# WEB_OBJ); `make serve` serves it on 127.0.0.1 at a port it prints.
+WEB_BUILD ?= build-web
+WEB_OBJ ?= build-web-obj
+WEB_PORT ?= 0
+web: deps-web build
+	@$(MAKE) --no-print-directory -f web/web.mk -j $(JOBS) NATIVE=$(BUILD) OUT=$(WEB_BUILD) OBJ=$(WEB_OBJ) page
+	@echo "make web: the page is in $(WEB_BUILD)/"
+
+web-checked: deps-web build
+	@$(MAKE) --no-print-directory -f web/web.mk -j $(JOBS) NATIVE=$(BUILD) OUT=$(WEB_BUILD) OBJ=$(WEB_OBJ) checked
+
+serve: web
+	@scripts/serve-page $(WEB_BUILD) $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OBJ)

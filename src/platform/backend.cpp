@@ -26,6 +26,4 @@ void CloseBackend() {
   if (backend) backend->Close();
 }
 
-void PlatformTick() { Backend().Tick(); }
-
 int64_t PlatformMicroseconds() { return Backend().Microseconds(); }

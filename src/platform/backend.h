@@ -32,11 +32,15 @@ void UseBackend(std::unique_ptr<DisplayBackend> backend);
 // Closes the backend's display, if a platform was started: at the end of the process.
 void CloseBackend();
 
-// Advances the platform: input, time, presenting the screen.
+// Advances the platform: input, time, presenting the screen. The native
+// build ticks the backend (native.cpp); the page build ticks the page
+// directly (page.cpp), so that the wait there is reached by direct calls only.
 void PlatformTick();
 int64_t PlatformMicroseconds();
 
 // The two backends, which the start-up chooses between. The headless one
 // plays a script; nullptr (with the reason) when the script cannot be read.
+// The window is an SDL2 window in the native build (window_sdl.cpp) and the
+// page's canvas in the browser build (page.cpp).
 std::unique_ptr<DisplayBackend> NewHeadlessBackend(std::string_view script, std::string* error);
 std::unique_ptr<DisplayBackend> NewWindowBackend();

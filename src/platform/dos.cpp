@@ -318,6 +318,13 @@ bool MatchMask(const std::string& mask, const std::string& name) {
   return true;
 }
 
+// Renames a host file for DosRename and DosReplace; the change is announced.
+uint16_t Renamed(const std::string& from, const std::string& to) {
+  const bool done = rename(from.c_str(), to.c_str()) == 0;
+  DosFilesChanged();
+  return done ? DosOk : DosAccessDenied;
+}
+
 }  // namespace
 
 uint16_t DosGetAttributes(std::string_view path, uint8_t& attr) {
@@ -424,6 +431,7 @@ uint16_t DosClose(int16_t handle) {
   bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
   int rc = close(f->Fd);
   Handles().erase(handle);
+  DosFilesChanged();
   if (fault) return DosAccessDenied;
   return rc == 0 && flushed ? DosOk : DosWriteFault;
 }
@@ -437,7 +445,9 @@ uint16_t DosDelete(std::string_view path) {
   struct stat st;
   if (stat(r.Host.c_str(), &st) != 0 || !DosVisible(st)) return DosFileNotFound;
   if (S_ISDIR(st.st_mode) || HostReadOnly(st)) return DosAccessDenied;
-  return unlink(r.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+  const bool gone = unlink(r.Host.c_str()) == 0;
+  DosFilesChanged();
+  return gone ? DosOk : DosAccessDenied;
 }
 
 uint16_t DosRename(std::string_view from, std::string_view to) {
@@ -450,7 +460,7 @@ uint16_t DosRename(std::string_view from, std::string_view to) {
   if (uint16_t outside = InsideDrive(a)) return outside;
   if (uint16_t outside = InsideDrive(b)) return outside == DosFileNotFound ? DosAccessDenied : outside;
   if (b.Exists || a.Drive != b.Drive) return DosAccessDenied;
-  return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+  return Renamed(a.Host, b.Host);
 }
 
 uint16_t DosReplace(std::string_view from, std::string_view to) {
@@ -469,7 +479,7 @@ uint16_t DosReplace(std::string_view from, std::string_view to) {
     if (!S_ISLNK(st.st_mode) || stat(b.Host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || HostReadOnly(st))
       return DosAccessDenied;
   }
-  return rename(a.Host.c_str(), b.Host.c_str()) == 0 ? DosOk : DosAccessDenied;
+  return Renamed(a.Host, b.Host);
 }
 
 uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle) {

@@ -137,6 +137,11 @@ uint16_t DosChangeDir(std::string_view path);
 // max bytes of it; false at the end of the file or on an error.
 bool DosReadLine(int16_t handle, std::string& line, size_t max);
 
+// Called after every close, delete, rename and replace: the page build writes
+// its drive C: back to the browser's storage soon after; the native build,
+// whose files are the host's own, does nothing (native.cpp).
+void DosFilesChanged();
+
 // How many DOS file handles are open (tests check that none is left).
 int DosOpenHandles();
 // Called when a fresh platform starts: closes every open handle.

@@ -1,6 +1,9 @@
 // The input pacing queue.
 #include "platform/pacing.h"
 
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+
 namespace {
 
 // What holds the oldest input back at a poll at time Now: 0 nothing, 1 the
@@ -20,6 +23,15 @@ int HeldBy(const InputPacing& p, int64_t nowUs) {
 
 void PacingAdd(InputPacing& p, const PacedInput& in) { p.Queue.push_back(in); }
 
+void PacingAddButtons(InputPacing& p, PacedInput in, uint16_t buttons) {
+  if (buttons != p.QueuedButtons) {
+    in.What = PacedInput::Button;
+    in.Buttons = buttons;
+    p.QueuedButtons = buttons;
+  }
+  PacingAdd(p, in);
+}
+
 void PacingPoll(InputPacing& p, int64_t nowUs, std::vector<PacedInput>& taken) {
   taken.clear();
   if (p.PollsSinceButton < PacingButtonPolls) ++p.PollsSinceButton;
@@ -38,6 +50,18 @@ void PacingPoll(InputPacing& p, int64_t nowUs, std::vector<PacedInput>& taken) {
       break;
     }
   }
+}
+
+bool ApplyPacedInput(const PacedInput& in) {
+  switch (in.What) {
+    case PacedInput::Move: MouseDriverSetPosition(in.X, in.Y); break;
+    case PacedInput::Button:
+      MouseDriverSetPosition(in.X, in.Y);
+      MouseDriverSetButtons(in.Buttons);
+      break;
+    case PacedInput::Key: return KeyboardPush(in.Ascii, in.Scan);
+  }
+  return true;
 }
 
 int64_t PacingNextUs(const InputPacing& p, int64_t nowUs) {

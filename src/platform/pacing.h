@@ -39,6 +39,7 @@ struct InputPacing {
   int PollsSinceMove = PacingPollsAfterMove;
   int X = INT32_MIN;  // where the input taken last put the pointer
   int Y = INT32_MIN;
+  uint16_t QueuedButtons = 0;  // the buttons of the last change of the buttons queued
 };
 
 // A backend: one change of the input, at the end of the queue.
@@ -47,6 +48,14 @@ void PacingAdd(InputPacing& p, const PacedInput& in);
 // program sees from this poll on, oldest first, taken from the queue; at
 // most one of them changes the buttons.
 void PacingPoll(InputPacing& p, int64_t nowUs, std::vector<PacedInput>& taken);
+// A backend: a press or release of a button with the buttons down now, at
+// the end of the queue: a change of the buttons when they differ from the
+// last one queued, otherwise a move to where the pointer is.
+void PacingAddButtons(InputPacing& p, PacedInput in, uint16_t buttons);
+// Hands one change that a poll took to the mouse driver or the keyboard
+// buffer: called by a backend for each; false for a key that found the
+// buffer full (and was dropped).
+bool ApplyPacedInput(const PacedInput& in);
 // When a poll may next take something: -1 when nothing is waiting, 0 when the
 // next poll may (or the polls the rules count must come first), otherwise the
 // time from which a poll may.

@@ -19,7 +19,6 @@
 #include "platform/frame.h"
 #include "platform/graph.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mousedrv.h"
 #include "platform/pacing.h"
@@ -157,7 +156,6 @@ class WindowBackend : public DisplayBackend {
     window_ = nullptr;
     surface_ = nullptr;
     pacing_ = InputPacing{};
-    queuedButtons_ = 0;
     left_ = right_ = middle_ = false;
   }
 
@@ -360,18 +358,9 @@ class WindowBackend : public DisplayBackend {
     if (taken_.empty()) return false;
     bool mouse = false;
     for (const PacedInput& in : taken_) {
-      switch (in.What) {
-        case PacedInput::Move:
-          MouseDriverSetPosition(in.X, in.Y);
-          mouse = true;
-          break;
-        case PacedInput::Button:
-          MouseDriverSetPosition(in.X, in.Y);
-          MouseDriverSetButtons(in.Buttons);
-          mouse = true;
-          break;
-        case PacedInput::Key: PushKey(in.Ascii, in.Scan); break;
-      }
+      const bool taken = ApplyPacedInput(in);
+      if (in.What != PacedInput::Key) mouse = true;
+      else if (taken) RecordKeyTaken(in.Ascii, in.Scan);
     }
     if (mouse) RecordMouse();
     return true;
@@ -400,13 +389,7 @@ class WindowBackend : public DisplayBackend {
         if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
         if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
         const auto buttons = static_cast<uint16_t>((left_ ? 1 : 0) | (right_ ? 2 : 0) | (middle_ ? 3 : 0));
-        PacedInput in = At(e.button.x, e.button.y);
-        if (buttons != queuedButtons_) {
-          in.What = PacedInput::Button;
-          in.Buttons = buttons;
-          queuedButtons_ = buttons;
-        }
-        PacingAdd(pacing_, in);
+        PacingAddButtons(pacing_, At(e.button.x, e.button.y), buttons);
         break;
       }
       case SDL_KEYDOWN: Key(e.key.keysym); break;
@@ -502,8 +485,9 @@ class WindowBackend : public DisplayBackend {
     FlushRecording();
   }
 
-  void PushKey(uint8_t ascii, uint8_t scan) {
-    if (!KeyboardPush(ascii, scan) || !Recording()) return;
+  // A key that went into the keyboard buffer goes into the recording.
+  void RecordKeyTaken(uint8_t ascii, uint8_t scan) {
+    if (!Recording()) return;
     RecordKey(recorder_, Microseconds(), ascii, scan);
     FlushRecording();
   }
@@ -576,7 +560,6 @@ class WindowBackend : public DisplayBackend {
   std::vector<SDL_Rect> sent_;
   InputPacing pacing_;
   std::vector<PacedInput> taken_;
-  uint16_t queuedButtons_ = 0;
   uint64_t start_ = 0;
   uint64_t frequency_ = 1;
   int idlePolls_ = 0;

@@ -1,0 +1,125 @@
+// Drive C: of the page: a saved picture is still there after a reload (and
+// the last one opens again), and pictures go in and out of the page byte
+// for byte: uploads of .gsg and .png files, downloads, F12's screen.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const s = require('./support');
+const sc = require('./scripts');
+
+const env = s.sharedBrowser();
+let tmp;
+before(() => {
+  tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-files-'));
+});
+after(() => {
+  fs.rmSync(tmp, { recursive: true, force: true });
+});
+
+const SETTINGS = { 'quilmara.dat': s.SETTINGS_FILE };
+
+async function readC(p, name) {
+  return Buffer.from(await p.page.evaluate((n) => Array.from(FS.readFile('/c/' + n)), name));
+}
+
+// Waits until drive C: is written back to the browser's storage.
+async function stored(p) {
+  await p.page.waitForFunction(() => Module.quilmaraPage.stored(), {
+    timeout: 10000,
+  });
+  await s.sleep(300);
+  await p.page.waitForFunction(() => Module.quilmaraPage.stored(), { timeout: 10000 });
+}
+
+async function reload(p) {
+  await p.page.reload();
+  await p.page.waitForFunction(() => window.Module && Module.quilmaraPage && Module.quilmaraPage.context, {
+    timeout: 30000,
+  });
+  p.cdp = await p.page.createCDPSession();
+  p.buttons = 0;
+  await s.settle(p);
+}
+
+// The downloads of a page go to a folder of their own; resolves with the
+// bytes of the file Name once it is complete.
+async function downloads(p) {
+  const dir = fs.mkdtempSync(path.join(tmp, 'downloads-'));
+  await p.cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir,
+    browserContextId: p.context.id });
+  return async (name) => {
+    const file = path.join(dir, name);
+    for (let i = 0; i < 500 && !fs.existsSync(file); ++i) await s.sleep(20);
+    assert.ok(fs.existsSync(file), `the download ${name} came`);
+    return fs.readFileSync(file);
+  };
+}
+
+describe('drive C: in the browser', () => {
+  it('keeps a saved picture over a reload, and the last picture opens again at the next visit', { timeout: 120000 }, async () => {
+    const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
+    try {
+      await s.playInPage(p, sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.file(5) +
+        sc.answer('KEEP') + sc.closeMessage() + sc.move(600, 20));
+      const drawn = await s.snapshot(p, false);
+      const saved = await readC(p, 'KEEP.gsg');
+      await stored(p);
+      await reload(p);
+      assert.ok((await readC(p, 'KEEP.gsg')).equals(saved), 'KEEP.gsg after a reload');
+      // Opened, and left through Exit, which writes the settings file: the
+      // next visit opens KEEP.gsg.
+      await s.playInPage(p, sc.move(600, 20) + sc.file(1) + sc.answer('KEEP') + sc.exit());
+      await stored(p);
+      await reload(p);
+      assert.ok((await readC(p, 'KEEP.gsg')).equals(saved), 'KEEP.gsg after the next visit');
+      await s.playInPage(p, sc.move(600, 20));
+      assert.ok((await s.snapshot(p, false)).equals(drawn), 'the next start shows KEEP.gsg as it was saved');
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await p.context.close();
+    }
+  });
+
+  it('takes uploads and gives downloads byte for byte', { timeout: 120000 }, async () => {
+    // A picture of 37 x 23 pixels in every colour, as quilmara-gsg writes it.
+    const png = path.join(tmp, 'colours.png');
+    execFileSync('convert', ['-size', '37x23', 'xc:', '-sparse-color', 'barycentric',
+      '0,0 red 36,0 blue 0,22 yellow', png]);
+    const gsg = path.join(tmp, 'Colour Test.gsg');
+    execFileSync(path.join(s.NATIVE_DIR, 'quilmara-gsg'), ['from-png', png, gsg]);
+    // A photograph larger than the canvas, which the conversion scales down.
+    const photo = path.join(tmp, 'holiday.png');
+    execFileSync('convert', ['-size', '900x700', 'plasma:fractal', '-seed', '5', photo]);
+    const photoGsg = path.join(tmp, 'expected.gsg');
+    execFileSync(path.join(s.NATIVE_DIR, 'quilmara-gsg'), ['from-png', photo, photoGsg, '--fit', 'window']);
+
+    const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
+    try {
+      const input = await p.page.$('#upload');
+      await input.uploadFile(gsg);
+      await p.page.waitForFunction(() => /COLOURTE\.GSG/.test(document.getElementById('status').textContent));
+      assert.ok((await readC(p, 'COLOURTE.GSG')).equals(fs.readFileSync(gsg)), 'the .gsg upload');
+      await input.uploadFile(photo);
+      await p.page.waitForFunction(() => /HOLIDAY\.GSG/.test(document.getElementById('status').textContent));
+      assert.ok((await readC(p, 'HOLIDAY.GSG')).equals(fs.readFileSync(photoGsg)), 'the .png upload');
+
+      const download = await downloads(p);
+      await p.page.select('#pictures', 'COLOURTE.GSG');
+      await p.page.click('#download');
+      assert.ok((await download('COLOURTE.GSG')).equals(fs.readFileSync(gsg)), 'the download');
+
+      // The program opens the upload; F12 downloads the screen as the snapshot.
+      await s.playInPage(p, sc.move(600, 20) + sc.file(1) + sc.answer('COLOURTE') + sc.move(600, 20));
+      const screen = await s.snapshot(p, false);
+      await p.page.keyboard.press('F12');
+      assert.ok((await download('quilmara-0001.png')).equals(screen), 'F12 downloads the screen');
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await p.context.close();
+    }
+  });
+});

@@ -1,0 +1,62 @@
+// The program in the page and the native headless program play the same
+// input scripts: their snapshots and the files they write are the same,
+// byte for byte.
+'use strict';
+const { describe, it } = require('node:test');
+const assert = require('node:assert/strict');
+const s = require('./support');
+const sc = require('./scripts');
+
+const env = s.sharedBrowser();
+
+// Plays Script in a fresh page and in the native program with the same
+// files on drive C:, and compares what both gave.
+async function same(script, seed) {
+  const [native, inPage] = await Promise.all([
+    s.playNative(script, seed),
+    (async () => {
+      const p = await s.openPage(env.browser, env.server.url, { seed });
+      try {
+        const snaps = await s.playInPage(p, script);
+        const files = await s.pageFiles(p);
+        assert.deepEqual(p.errors, [], 'the page reported errors');
+        return { snaps, files };
+      } finally {
+        await p.context.close();
+      }
+    })(),
+  ]);
+  assert.deepEqual(Object.keys(inPage.snaps).sort(), Object.keys(native.snaps).sort());
+  for (const name of Object.keys(native.snaps))
+    assert.ok(inPage.snaps[name].equals(native.snaps[name]), `the snapshot ${name} differs from the native one`);
+  assert.deepEqual(Object.keys(inPage.files).sort(), Object.keys(native.files).sort(), 'the files of drive C:');
+  for (const name of Object.keys(native.files))
+    assert.ok(inPage.files[name].equals(native.files[name]), `the file ${name} differs from the native one`);
+}
+
+const SETTINGS = { 'quilmara.dat': s.SETTINGS_FILE };
+
+describe('the page plays a script as the native program does', () => {
+  const cases = [
+    { name: 'a first start shows the welcome box', seed: {},
+      script: 'wait 20\n' + sc.shot('welcome.png') + sc.onlyButton() + sc.shot('main.png') },
+    { name: 'a start with a settings file goes straight to the main window', seed: SETTINGS,
+      script: sc.move(600, 20) + sc.shotCursor('main.png') },
+    { name: 'a drawing session with every tool', seed: SETTINGS, script: sc.drawing() },
+    { name: 'File: save as, new, open and exit', seed: SETTINGS,
+      script: sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.shape(1) +
+        sc.click(400, 250) + sc.click(440, 250, 'right') +
+        sc.file(5) + sc.answer('PIC1') + sc.shot('saved.png') + sc.closeMessage() +
+        sc.file(2) + sc.shot('new.png') + sc.file(1) + sc.answer('PIC1') + sc.shot('open.png') + sc.exit() },
+    { name: 'keys: characters and Backspace in the file-name prompt, Esc on a menu', seed: SETTINGS,
+      script: sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.file(5) + sc.answer('Ab9~_-$%Z') +
+        sc.closeMessage() + sc.file(5) + sc.answer('x{1}@#!') + sc.closeMessage() + sc.bar(3) +
+        sc.shotCursor('menu.png') + sc.key('Esc') + sc.move(600, 20) + sc.shot('after.png') },
+    { name: 'a block moved with both buttons', seed: SETTINGS,
+      script: sc.move(600, 20) + sc.brush(1) + sc.colour(370, 449) + sc.drag(60, 150, 160, 150, 5) +
+        sc.drag(60, 170, 160, 170, 5) + sc.edit(2) + sc.drag(50, 130, 180, 200, 6) + sc.edit(4) +
+        sc.shotCursor('ask.png') + sc.closeMessage() + sc.click(380, 250, 'both') + sc.move(600, 20) +
+        sc.shot('moved.png') },
+  ];
+  for (const c of cases) it(c.name, { timeout: 240000 }, () => same(c.script, c.seed));
+});

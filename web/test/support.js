@@ -1,0 +1,325 @@
+// What the page's tests share: the page served from a folder, headless
+// Chromium through puppeteer-core, input scripts played in the page as a
+// hand would, and the same scripts played by the native headless program.
+'use strict';
+const { execFile } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { before, after } = require('node:test');
+const puppeteer = require('puppeteer-core');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+// The checked page (web/web.mk checked) and the native build beside it.
+const PAGE_DIR = path.resolve(ROOT, process.env.QUILMARA_PAGE || 'build-web-obj/checked');
+const NATIVE_DIR = path.resolve(ROOT, process.env.QUILMARA_NATIVE || 'build');
+const RUNTIME_FILES = ['hzk16', 'egavga.bgi'];
+
+// A settings file that names a picture that is not there: no welcome box.
+const SETTINGS_FILE = 'larkspen\r\nNOFILE.GSG\r\n';
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves a folder on 127.0.0.1 at a free port.
+async function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// Headless Chromium with a fresh profile, as the machine's notes start it.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--window-size=1400,1100'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args,
+    defaultViewport: { width: 1400, height: 1100 },
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// The tests of a file share one server of the page and one browser:
+// Env.server and Env.browser, from before the first test to after the last.
+function sharedBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await serve(PAGE_DIR);
+    env.browser = await launch();
+  });
+  after(async () => {
+    if (env.browser) await env.browser.close();
+    if (env.server) await env.server.close();
+  });
+  return env;
+}
+
+// Opens the page in a tab of its own (with its own storage unless Context is
+// given) with Seed's files on drive C: before the start; resolves when the
+// program has shown its first screen and waits for input.
+async function openPage(browser, url, { seed = {}, context = null } = {}) {
+  const ctx = context || (await browser.createBrowserContext());
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  const seedArrays = {};
+  for (const name of Object.keys(seed)) seedArrays[name] = Array.from(Buffer.from(seed[name], 'binary'));
+  await page.evaluateOnNewDocument((s) => {
+    window.QuilmaraSeed = s;
+  }, seedArrays);
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.quilmaraPage && Module.quilmaraPage.context, { timeout: 30000 });
+  const cdp = await page.createCDPSession();
+  const p = { page, cdp, errors, context: ctx, buttons: 0, x: 320, y: 240 };
+  await settle(p);
+  return p;
+}
+
+// The page's figures (page.cpp's PageFigures).
+async function figures(p) {
+  return p.page.evaluate(() => {
+    if (Module.quilmaraPage.hasEnded) return { ended: true, pending: 0, quietUs: 1e9, polls: 0 };
+    const at = Module._malloc(5 * 8);
+    Module._PageFigures(at);
+    const f = Array.from(new Float64Array(Module.HEAPF64.buffer, at, 5));
+    Module._free(at);
+    return { pending: f[0] + Module.quilmaraPage.events.length, quietUs: f[1], polls: f[2], frames: f[3], waits: f[4],
+      waiting: Module.quilmaraPage.waker !== null };
+  });
+}
+
+// Waits until the program has taken every input and has shown nothing new
+// for QuietMs while it polls, or waits for input.
+async function settle(p, quietMs = 150) {
+  const until = Date.now() + 20000;
+  for (;;) {
+    const f = await figures(p);
+    if (f.ended) return;
+    if (f.pending === 0 && f.quietUs >= quietMs * 1000) {
+      const g = await figures(p);
+      if (g.ended || g.waiting || g.polls > f.polls) return;
+    }
+    if (Date.now() > until) throw new Error('the page did not settle: ' + JSON.stringify(f));
+    await sleep(10);
+  }
+}
+
+// Waits until every input event has been taken by the program.
+async function taken(p) {
+  const until = Date.now() + 20000;
+  while ((await figures(p)).pending > 0) {
+    if (Date.now() > until) throw new Error('the page did not take its input');
+    await sleep(2);
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Where the centre of screen pixel (X, Y) is on the page.
+async function pagePoint(p, x, y) {
+  return p.page.evaluate((sx, sy) => {
+    const c = Module.quilmaraPage.canvas, r = c.getBoundingClientRect();
+    return { x: r.left + ((sx + 0.5) * r.width) / c.width, y: r.top + ((sy + 0.5) * r.height) / c.height };
+  }, x, y);
+}
+
+const BUTTONS = { left: 1, right: 2, both: 3 };
+
+async function mouse(p, type, button) {
+  const at = await pagePoint(p, p.x, p.y);
+  await p.cdp.send('Input.dispatchMouseEvent', {
+    type, x: at.x, y: at.y, button: button || (p.buttons & 1 ? 'left' : p.buttons & 2 ? 'right' : 'none'),
+    buttons: p.buttons, clickCount: type === 'mouseMoved' ? 0 : 1,
+  });
+  await taken(p);
+}
+
+async function move(p, x, y) {
+  p.x = x;
+  p.y = y;
+  await mouse(p, 'mouseMoved');
+}
+
+async function press(p, name) {
+  const mask = BUTTONS[name || 'left'];
+  if (mask === undefined) throw new Error('no button ' + name);
+  p.buttons = mask;
+  await mouse(p, 'mousePressed', mask & 1 ? 'left' : 'right');
+}
+
+async function release(p) {
+  const was = p.buttons;
+  p.buttons = 0;
+  await mouse(p, 'mouseReleased', was & 1 ? 'left' : 'right');
+}
+
+// Script key names to the keyboard's.
+const KEYS = { Enter: 'Enter', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab', Space: ' ', Up: 'ArrowUp',
+  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End', PgUp: 'PageUp',
+  PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete' };
+
+async function key(p, name) {
+  const kb = p.page.keyboard;
+  const mod = /^(Ctrl|Alt)[+-]([A-Za-z])$/.exec(name);
+  if (mod) {
+    const m = mod[1] === 'Ctrl' ? 'Control' : 'Alt';
+    await kb.down(m);
+    await kb.press('Key' + mod[2].toUpperCase());
+    await kb.up(m);
+  } else if (name === 'Shift+Tab') {
+    await kb.down('Shift');
+    await kb.press('Tab');
+    await kb.up('Shift');
+  } else if (KEYS[name] || /^F([1-9]|10)$/.test(name)) {
+    await kb.press(KEYS[name] || name);
+  } else if (name.length === 1) {
+    await kb.press(name);
+  } else {
+    throw new Error('no key ' + name);
+  }
+  await taken(p);
+}
+
+// Step I of Steps from From to To, as the native script player counts it
+// (a whole-number division, cut toward zero).
+const along = (from, to, i, steps) => from + Math.trunc(((to - from) * i) / steps);
+
+// Plays an input script in the page; a snap or snapcursor gives the
+// snapshot's bytes under its file name.
+async function playInPage(p, script) {
+  const snaps = {};
+  for (const raw of script.split('\n')) {
+    const line = raw.trim();
+    if (!line || line.startsWith('#')) continue;
+    const w = line.split(/\s+/);
+    const n = (i) => Number(w[i]);
+    switch (w[0]) {
+      case 'wait': await sleep(n(1)); break;
+      case 'move': await move(p, n(1), n(2)); break;
+      case 'press': await press(p, w[1]); break;
+      case 'release': await release(p); break;
+      case 'click':
+        await move(p, n(1), n(2));
+        await sleep(20);
+        await press(p, w[3]);
+        await sleep(20);
+        await release(p);
+        await sleep(20);
+        break;
+      case 'drag': {
+        const steps = w[6] ? n(6) : 10;
+        await move(p, n(1), n(2));
+        await sleep(20);
+        await press(p, w[5]);
+        await sleep(20);
+        for (let i = 1; i <= steps; ++i) {
+          await move(p, along(n(1), n(3), i, steps), along(n(2), n(4), i, steps));
+          await sleep(20);
+        }
+        await release(p);
+        await sleep(20);
+        break;
+      }
+      case 'key': await key(p, line.slice(4)); await sleep(20); break;
+      case 'type':
+        for (const ch of line.slice(5)) {
+          await key(p, ch === ' ' ? 'Space' : ch);
+          await sleep(20);
+        }
+        break;
+      case 'snap':
+      case 'snapcursor':
+        await settle(p);
+        snaps[w[1]] = await snapshot(p, w[0] === 'snapcursor');
+        break;
+      case 'end': return snaps;
+      default: throw new Error('the page tests do not play: ' + line);
+    }
+  }
+  await settle(p);
+  return snaps;
+}
+
+// The screen as the page's module writes a snapshot.
+async function snapshot(p, withPointer) {
+  const bytes = await p.page.evaluate((cursor) => {
+    Module.quilmaraPage.call('_PageSnapshot', '/tmp/test-snap.png', cursor ? 1 : 0);
+    const b = Array.from(FS.readFile('/tmp/test-snap.png'));
+    FS.unlink('/tmp/test-snap.png');
+    return b;
+  }, withPointer);
+  return Buffer.from(bytes);
+}
+
+// The files of the page's drive C: (without the run-time files).
+async function pageFiles(p) {
+  const files = await p.page.evaluate(() => {
+    const out = {};
+    for (const n of FS.readdir('/c')) {
+      if (n === '.' || n === '..' || !FS.isFile(FS.stat('/c/' + n).mode)) continue;
+      out[n] = Array.from(FS.readFile('/c/' + n));
+    }
+    return out;
+  });
+  const result = {};
+  for (const n of Object.keys(files)) if (!RUNTIME_FILES.includes(n)) result[n] = Buffer.from(files[n]);
+  return result;
+}
+
+// The same script played by the native program, headless, in a fresh folder
+// with the run-time files and Seed's: its snapshots and the files it left.
+async function playNative(script, seed = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-native-'));
+  try {
+    for (const f of RUNTIME_FILES) fs.copyFileSync(path.join(NATIVE_DIR, f), path.join(dir, f));
+    for (const n of Object.keys(seed)) fs.writeFileSync(path.join(dir, n), Buffer.from(seed[n], 'binary'));
+    const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-snaps-'));
+    const names = [];
+    const text = script.replace(/^(\s*snap(?:cursor)?\s+)(\S+)/gm, (all, cmd, name) => {
+      names.push(name);
+      return cmd + path.join(snapDir, name);
+    });
+    fs.writeFileSync(path.join(dir, 'script.txt'), text);
+    await new Promise((resolve) => {
+      execFile(path.join(NATIVE_DIR, 'quilmara'), [], {
+        cwd: dir,
+        env: { ...process.env, QUILMARA_DISPLAY: 'headless', QUILMARA_SCRIPT: path.join(dir, 'script.txt') },
+      }, () => resolve());
+    });
+    const snaps = {};
+    for (const n of names) snaps[n] = fs.readFileSync(path.join(snapDir, n));
+    fs.rmSync(snapDir, { recursive: true, force: true });
+    const files = {};
+    for (const n of fs.readdirSync(dir))
+      if (!RUNTIME_FILES.includes(n) && n !== 'script.txt') files[n] = fs.readFileSync(path.join(dir, n));
+    return { snaps, files };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, serve, launch, sharedBrowser, openPage, figures, settle, playInPage,
+  snapshot, pageFiles, playNative, sleep };
