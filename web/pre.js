@@ -249,6 +249,13 @@
       post({ kind: 4, x: 0, y: 0, buttons: 0, name: '' });
       return;
     }
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo: keys of the page, which
+    // the program never sees, as in the window.
+    if (e.ctrlKey && !e.altKey && (e.code === 'KeyZ' || e.code === 'KeyY')) {
+      e.preventDefault();
+      post({ kind: e.code === 'KeyY' || e.shiftKey ? 6 : 5, x: 0, y: 0, buttons: 0, name: '' });
+      return;
+    }
     var name = keyName(e);
     if (!name) return;
     e.preventDefault();

@@ -22,6 +22,7 @@
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/requests.h"
 #include "platform/pacing.h"
 #include "platform/snapshot.h"
 #include "platform/timer.h"
@@ -55,7 +56,7 @@ constexpr int64_t kLongestWaitUs = 50000;
 constexpr int64_t kTurnUs = 8000;        // the page's turn while the program is busy
 
 // The kinds of page_take_event.
-enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kScreenDownload = 4 };
+enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kScreenDownload = 4, kUndo = 5, kRedo = 6 };
 
 class PageBackend : public DisplayBackend {
  public:
@@ -154,6 +155,8 @@ class PageBackend : public DisplayBackend {
           }
           break;
         case kScreenDownload: DownloadScreen(); break;
+        case kUndo: PostWindowRequest(WindowRequest::Undo); break;
+        case kRedo: PostWindowRequest(WindowRequest::Redo); break;
         default: break;
       }
     }

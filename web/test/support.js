@@ -244,6 +244,19 @@ async function playInPage(p, script) {
         break;
       }
       case 'key': await key(p, line.slice(4)); await sleep(20); break;
+      case 'undo':
+      case 'redo': {
+        // The keys of the page: Ctrl+Z, and for redo Ctrl+Y or Ctrl+Shift+Z in turn.
+        const kb = p.page.keyboard;
+        const shifted = w[0] === 'redo' && (p.redos = (p.redos || 0) + 1) % 2 === 0;
+        await kb.down('Control');
+        if (shifted) await kb.down('Shift');
+        await kb.press(w[0] === 'undo' || shifted ? 'KeyZ' : 'KeyY');
+        if (shifted) await kb.up('Shift');
+        await kb.up('Control');
+        await sleep(20);
+        break;
+      }
       case 'type':
         for (const ch of line.slice(5)) {
           await key(p, ch === ' ' ? 'Space' : ch);
