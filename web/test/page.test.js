@@ -57,7 +57,7 @@ describe('the page plays a script as the native program does', () => {
         sc.drag(60, 170, 160, 170, 5) + sc.edit(2) + sc.drag(50, 130, 180, 200, 6) + sc.edit(4) +
         sc.shotCursor('ask.png') + sc.closeMessage() + sc.click(380, 250, 'both') + sc.move(600, 20) +
         sc.shot('moved.png') },
-    { name: 'undo and redo by their keys: strokes, a circle and an Open', seed: SETTINGS,
+    { name: 'undo and redo by their keys: a stroke, a circle and a wiped canvas, then a save', seed: SETTINGS,
       script: sc.move(600, 20) + sc.tools(1) + sc.drag(40, 100, 200, 160) + sc.shape(3) +
         sc.drag(300, 120, 400, 200) + sc.move(600, 20) + sc.file(5) + sc.answer('PIC2') + sc.closeMessage() +
         sc.bar(6) + sc.move(600, 20) + sc.shot('wiped.png') + 'undo\n' + sc.shot('back.png') + 'undo\n' +
