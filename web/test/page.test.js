@@ -4,6 +4,9 @@
 'use strict';
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const s = require('./support');
 const sc = require('./scripts');
 
@@ -27,8 +30,14 @@ async function same(script, seed) {
     })(),
   ]);
   assert.deepEqual(Object.keys(inPage.snaps).sort(), Object.keys(native.snaps).sort());
-  for (const name of Object.keys(native.snaps))
-    assert.ok(inPage.snaps[name].equals(native.snaps[name]), `the snapshot ${name} differs from the native one`);
+  for (const name of Object.keys(native.snaps)) {
+    if (inPage.snaps[name].equals(native.snaps[name])) continue;
+    // Both screens are kept for a look at what differs.
+    const kept = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-page-differs-'));
+    fs.writeFileSync(path.join(kept, 'page-' + name), inPage.snaps[name]);
+    fs.writeFileSync(path.join(kept, 'native-' + name), native.snaps[name]);
+    assert.fail(`the snapshot ${name} differs from the native one (both kept in ${kept})`);
+  }
   assert.deepEqual(Object.keys(inPage.files).sort(), Object.keys(native.files).sort(), 'the files of drive C:');
   for (const name of Object.keys(native.files))
     assert.ok(inPage.files[name].equals(native.files[name]), `the file ${name} differs from the native one`);

@@ -148,7 +148,22 @@ async function pagePoint(p, x, y) {
 
 const BUTTONS = { left: 1, right: 2, both: 3 };
 
+// Waits until the program has taken every input and waits for more, as a
+// headless script's program always has between two of its lines: an input
+// never overtakes what the one before it caused (a dialog that is still to
+// open, a box still to close), however slow the machine. A program that
+// keeps busy gets its input after 5 s all the same.
+async function ready(p) {
+  const until = Date.now() + 5000;
+  for (;;) {
+    const f = await figures(p);
+    if (f.ended || (f.pending === 0 && f.waiting) || Date.now() > until) return;
+    await sleep(1);
+  }
+}
+
 async function mouse(p, type, button) {
+  await ready(p);
   const at = await pagePoint(p, p.x, p.y);
   await p.cdp.send('Input.dispatchMouseEvent', {
     type, x: at.x, y: at.y, button: button || (p.buttons & 1 ? 'left' : p.buttons & 2 ? 'right' : 'none'),
@@ -182,6 +197,7 @@ const KEYS = { Enter: 'Enter', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab'
   PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete' };
 
 async function key(p, name) {
+  await ready(p);
   const kb = p.page.keyboard;
   const mod = /^(Ctrl|Alt)[+-]([A-Za-z])$/.exec(name);
   if (mod) {
@@ -247,6 +263,7 @@ async function playInPage(p, script) {
       case 'undo':
       case 'redo': {
         // The keys of the page: Ctrl+Z, and for redo Ctrl+Y or Ctrl+Shift+Z in turn.
+        await ready(p);
         const kb = p.page.keyboard;
         const shifted = w[0] === 'redo' && (p.redos = (p.redos || 0) + 1) % 2 === 0;
         await kb.down('Control');
