@@ -42,7 +42,7 @@ async function serve(dir) {
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--window-size=1400,1100'];
+    '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--window-size=1400,1100'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
