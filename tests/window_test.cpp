@@ -384,6 +384,14 @@ Snapshot TakeSnapshot(WindowRun& run, int n) {
   return shot;
 }
 
+// The program's window is there and shows its main window (the grey frame
+// at (5, 300)).
+::testing::AssertionResult MainWindowShown(WindowRun& run) {
+  if (run.W == 0) return ::testing::AssertionFailure() << "no window of the program";
+  if (!WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA)) return ::testing::AssertionFailure() << "no main window";
+  return ::testing::AssertionSuccess();
+}
+
 // Opens the file-name dialog of Save As with real clicks. The pointer moves
 // onto "另存为.." only once the File menu has been drawn with its first item
 // lit (light blue on grey), so that the menu took the pointer's place before
@@ -464,8 +472,7 @@ TEST(WindowBackend, ScalesByTheSettingOrTheLargestThatFitsSharpAndCentred) {
 // pointer now is over the picture, not where it was.
 TEST(WindowBackend, ThePointerIsDrawnWhereItIsAfterTheWindowChangesSize) {
   WindowRun run("1600x1200x24", {});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   const std::string wid = std::to_string(run.W);
   // On the canvas at (320, 240), where the program put the host's pointer,
   // the pointer is the white arrow, its tip at the hot spot.
@@ -482,8 +489,7 @@ TEST(WindowBackend, ThePointerIsDrawnWhereItIsAfterTheWindowChangesSize) {
 
 TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
   WindowRun run("1024x768x24", {});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   const std::string wid = std::to_string(run.W);
   // The help box is open while the platform keys are pressed: had Enter of
   // Alt+Enter reached the program, the box would close.
@@ -539,8 +545,7 @@ namespace {
 
 TEST(WindowBackend, NoClickAndNoKeyIsLostHoweverFastTheyCome) {
   WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "input.txt"}});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   const std::string wid = std::to_string(run.W);
   // Ten clicks on the swatch as fast as X delivers them, each press and its
   // release together: each steps the drawing colour, 15 round to 9 (light
@@ -600,8 +605,7 @@ TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
   keys.push_back({"Return", "Enter"});
 
   WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "keys.txt"}});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   Xdotool(run.X.Name, "mousemove --window " + std::to_string(run.W) + " 335 30 click 1");
   ASSERT_TRUE(WaitForColour(run.D, run.W, 480, 265, 0xAAAAAA)) << "the help box";
   std::string args = "key";
@@ -658,8 +662,7 @@ void CloseAndEnd(WindowRun& run) {
 // feedback and the dialog, the question and the farewell screen.
 TEST(WindowBackend, AFrameWhosePixelsDidNotChangeIsNotPresented) {
   WindowRun run("1024x768x24", {{"QUILMARA_STATS", "stats.txt"}});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   const std::string wid = std::to_string(run.W);
   Xdotool(run.X.Name, "mousemove --sync --window " + wid + " 300 250 mousedown 1");
   ASSERT_TRUE(WaitForColour(run.D, run.W, 300, 250, 0xFFFFFF)) << "the dot";
@@ -678,8 +681,7 @@ TEST(WindowBackend, AFrameWhosePixelsDidNotChangeIsNotPresented) {
 // "redo", and the program's keyboard never sees them.
 TEST(WindowBackend, CtrlZUndoesAndCtrlYOrCtrlShiftZRedo) {
   WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "input.txt"}});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   const std::string wid = std::to_string(run.W);
   Xdotool(run.X.Name, "mousemove --sync --window " + wid + " 200 200 mousedown 1");
   Xdotool(run.X.Name, "mousemove --sync --window " + wid + " 300 200 mouseup 1");
@@ -709,8 +711,7 @@ TEST(WindowBackend, CtrlZUndoesAndCtrlYOrCtrlShiftZRedo) {
 // after them the window's close button is answered with the question.
 TEST(WindowBackend, ABurstOfAHundredClicksLosesNoneAndLeavesNoBacklog) {
   WindowRun run("1024x768x24", {{"QUILMARA_RECORD", "input.txt"}});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   Xdotool(run.X.Name, "mousemove --sync --window " + std::to_string(run.W) + " 100 436");
   Xdotool(run.X.Name, "click --repeat 100 --delay 0 1");
   // Each press the program saw is in the recording.
@@ -737,8 +738,7 @@ namespace {
 // and not while it stays.
 TEST(WindowBackend, TheTitleNamesThePictureInUtf8) {
   WindowRun run("1024x768x24", {});
-  ASSERT_NE(run.W, 0u);
-  ASSERT_TRUE(WaitForColour(run.D, run.W, 5, 300, 0xAAAAAA));
+  ASSERT_TRUE(MainWindowShown(run));
   const std::string untitled = "未命名．ＧＳＧ — Quilmara";
   EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == untitled; }))
       << TextProperty(run.D, run.W, "_NET_WM_NAME");
