@@ -24,6 +24,8 @@
 
 // The keys by their names in scripts, to read the keys a recording names.
 #include "platform/keys.h"
+// The window backend itself, opened in a child of a test.
+#include "platform/backend.h"
 
 namespace {
 
@@ -275,6 +277,48 @@ pid_t StartInWindow(const std::string& display, const std::string& dir,
     _exit(127);
   }
   return pid;
+}
+
+// SDL wakes its wait with messages sent to its window over a connection of
+// its own; when the window is gone before the X server takes one, the server
+// answers BadWindow. That must not end the program: it did, now and then,
+// when the window closed at the exit, before the settings were written. Any
+// other X error still ends it as X's default handler does.
+TEST(WindowBackend, OnlyAMessageToAWindowThatIsGoneIsAnXErrorThatPasses) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.Name.empty()) << "Xvfb could not be started";
+  struct Case {
+    bool Send;  // a message to the window that is gone, or a map of it
+    int Exit;
+  };
+  for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+    EXPECT_EXIT(
+        {
+          setenv("DISPLAY", x.Name.c_str(), 1);
+          unsetenv("WAYLAND_DISPLAY");
+          std::unique_ptr<DisplayBackend> window = NewWindowBackend();
+          if (!window->Open(640, 480)) _exit(2);
+          Display* d = XOpenDisplay(x.Name.c_str());
+          if (!d) _exit(3);
+          const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+          XDestroyWindow(d, gone);
+          if (c.Send) {
+            XEvent message{};
+            message.xclient.type = ClientMessage;
+            message.xclient.window = gone;
+            message.xclient.format = 8;
+            XSendEvent(d, gone, False, NoEventMask, &message);
+          } else {
+            XMapWindow(d, gone);
+          }
+          XSync(d, False);
+          XCloseDisplay(d);
+          window->Close();
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(c.Exit), c.Send ? "" : "BadWindow")
+        << (c.Send ? "a message" : "a map");
+  }
 }
 
 TEST(WindowBackend, ARecordedSessionReplaysHeadlessToTheSameEnd) {
@@ -652,7 +696,8 @@ void CloseAndEnd(WindowRun& run) {
   int status = 0;
   ASSERT_TRUE(WaitForExit(run.Pid, status));
   run.Pid = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "status " << status << ", the program said: " << ReadFile(run.Dir / "stderr.txt");
 }
 
 // The pen held still on the canvas draws its dot again at every pass, and

@@ -95,6 +95,44 @@ bool X11OffersDirectRendering(SDL_Window* window) {
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+using XErrorHandlerFn = int (*)(::Display*, XErrorEvent*);
+XErrorHandlerFn previousXErrorHandler = nullptr;
+
+// SDL wakes its own wait with a message sent to the window over a second
+// connection to the X server. The server may take the window away first
+// when the two connections reach it together, and the message then fails
+// with BadWindow: harmless, and nothing is lost, but X's default handler
+// would end the process, at the close of the window before the settings are
+// written. That one error is let pass; every other goes on as before.
+int PassLateWakeups(::Display* display, XErrorEvent* error) {
+  constexpr unsigned char kSendEvent = 25;  // X_SendEvent
+  if (error->error_code == BadWindow && error->request_code == kSendEvent) return 0;
+  return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+#endif
+
+// Lets SDL's late wakeups of a window that is gone pass (above). Called when
+// the window is made; the handler stays for the rest of the process.
+void PassLateWakeupsOfX11(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return;
+  using SetErrorHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
+  auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+  if (set) {
+    const XErrorHandlerFn before = set(PassLateWakeups);
+    if (before != PassLateWakeups) previousXErrorHandler = before;
+  }
+  SDL_UnloadObject(x11);
+#else
+  (void)window;
+#endif
+}
+
 class WindowBackend : public DisplayBackend {
  public:
   WindowBackend() {
@@ -129,6 +167,7 @@ class WindowBackend : public DisplayBackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
+    PassLateWakeupsOfX11(window_);
     if (!ChooseRendering()) {
       Close();
       return false;
