@@ -296,6 +296,7 @@ TEST(WindowBackend, OnlyAMessageToAWindowThatIsGoneIsAnXErrorThatPasses) {
         {
           setenv("DISPLAY", x.Name.c_str(), 1);
           unsetenv("WAYLAND_DISPLAY");
+          XSetErrorHandler(nullptr);  // X's own, as the program starts with
           std::unique_ptr<DisplayBackend> window = NewWindowBackend();
           if (!window->Open(640, 480)) _exit(2);
           Display* d = XOpenDisplay(x.Name.c_str());

@@ -100,11 +100,11 @@ using XErrorHandlerFn = int (*)(::Display*, XErrorEvent*);
 XErrorHandlerFn previousXErrorHandler = nullptr;
 
 // SDL wakes its own wait with a message sent to the window over a second
-// connection to the X server. The server may take the window away first
-// when the two connections reach it together, and the message then fails
-// with BadWindow: harmless, and nothing is lost, but X's default handler
-// would end the process, at the close of the window before the settings are
-// written. That one error is let pass; every other goes on as before.
+// connection to the X server. When the window closes just after an event,
+// the server may take the window away before that message, which then fails
+// with BadWindow: harmless, but X's default handler ends the process for it
+// wherever the X library reads the error. That one error is let pass; every
+// other goes to the handler there was before.
 int PassLateWakeups(::Display* display, XErrorEvent* error) {
   constexpr unsigned char kSendEvent = 25;  // X_SendEvent
   if (error->error_code == BadWindow && error->request_code == kSendEvent) return 0;
@@ -186,10 +186,11 @@ class WindowBackend : public DisplayBackend {
     if (window_) WriteStats();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) {
-      SDL_DestroyWindow(window_);
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The window goes; SDL's connections to the X server stay to the end of
+    // the process. Closing them would make the server answer for every
+    // message sent on them, and the last wakeup of the window may have
+    // reached it only after the window (above): an error at the very end.
+    if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
