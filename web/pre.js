@@ -151,6 +151,12 @@
     page.canvas.style.height = (page.height * scale) / ratio + 'px';
   };
   window.addEventListener('resize', page.layout);
+  // A message in the bar may take a second line: the screen still fits below.
+  if (window.ResizeObserver) {
+    new ResizeObserver(function () {
+      if (page.width) page.layout();
+    }).observe(document.getElementById('bar'));
+  }
 
   // The backend's wait: until an input event, or Ms milliseconds; 0 is one
   // turn of the event loop, which a message gives without a timer's delay.

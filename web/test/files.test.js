@@ -35,6 +35,15 @@ async function stored(p) {
   await p.page.waitForFunction(() => Module.quilmaraPage.stored(), { timeout: 10000 });
 }
 
+// Where the screen is on the page, and the height of the page's window.
+async function screenPlace(p) {
+  return p.page.evaluate(() => {
+    const r = Module.quilmaraPage.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, bottom: r.bottom,
+      bar: document.getElementById('bar').getBoundingClientRect().bottom, window: window.innerHeight };
+  });
+}
+
 async function reload(p) {
   await p.page.reload();
   await p.page.waitForFunction(() => window.Module && Module.quilmaraPage && Module.quilmaraPage.context, {
@@ -63,11 +72,16 @@ describe('drive C: in the browser', () => {
   it('keeps a saved picture over a reload, and the last picture opens again at the next visit', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
     try {
+      const place = await screenPlace(p);
       await s.playInPage(p, sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.file(5) +
         sc.answer('KEEP') + sc.closeMessage() + sc.move(600, 20));
       const drawn = await s.snapshot(p, false);
       const saved = await readC(p, 'KEEP.gsg');
       await stored(p);
+      // The list of pictures has KEEP.gsg now; the screen has not moved
+      // under the pointer for it.
+      assert.equal(await p.page.$eval('#pictures', (e) => e.value), 'KEEP.gsg');
+      assert.deepEqual(await screenPlace(p), place, 'the screen where it was before the list changed');
       await reload(p);
       assert.ok((await readC(p, 'KEEP.gsg')).equals(saved), 'KEEP.gsg after a reload');
       // Opened, and left through Exit, which writes the settings file: the
@@ -106,6 +120,17 @@ describe('drive C: in the browser', () => {
       await input.uploadFile(photo);
       await p.page.waitForFunction(() => /HOLIDAY\.GSG/.test(document.getElementById('status').textContent));
       assert.ok((await readC(p, 'HOLIDAY.GSG')).equals(fs.readFileSync(photoGsg)), 'the .png upload');
+      // A window just tall enough for the screen at twice its size; then a
+      // message in the bar long enough for lines of their own: the whole
+      // screen is still below the bar and inside the window.
+      const bar = (await screenPlace(p)).bar;
+      await p.page.setViewport({ width: 1400, height: Math.ceil(bar) + 970 });
+      await s.sleep(100);
+      assert.equal((await screenPlace(p)).height, 960, 'the screen at twice its size');
+      await p.page.$eval('#status', (e) => { e.textContent = e.textContent.repeat(8); });
+      await s.sleep(100);
+      const place = await screenPlace(p);
+      assert.ok(place.top >= place.bar && place.bottom <= place.window, JSON.stringify(place));
 
       const download = await downloads(p);
       await p.page.select('#pictures', 'COLOURTE.GSG');
