@@ -186,10 +186,11 @@ class WindowBackend : public DisplayBackend {
     if (window_) WriteStats();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    // The window goes; SDL's connections to the X server stay to the end of
-    // the process. Closing them would make the server answer for every
-    // message sent on them, and the last wakeup of the window may have
-    // reached it only after the window (above): an error at the very end.
+    // The window goes, but SDL's connections to the X server stay open until
+    // the process ends. Closing them makes the X library read every answer
+    // still due on them, and SDL's last wakeup of the window may reach the
+    // server after the window is gone: that answer is an error, which would
+    // end the process before the settings are written.
     if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
