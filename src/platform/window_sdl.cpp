@@ -72,30 +72,22 @@ bool SoftwareGl(const char* renderer) {
   return false;
 }
 
-// True when the X server behind the window offers direct rendering (DRI3 or
-// DRI2); without it every GL renderer draws on the CPU. Asked through the X
-// library SDL has loaded, so that the program needs no X library of its own.
-bool X11OffersDirectRendering(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+// A function of the X library SDL has loaded, and the window's X display,
+// so that the program needs no X library of its own; nullptr when the window
+// is not an X11 window. The library stays loaded while SDL's video runs.
+void* X11Function(SDL_Window* window, const char* name, ::Display** display) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   void* x11 = SDL_LoadObject("libX11.so.6");
-  if (!x11) return true;
-  using QueryExtension = int (*)(::Display*, const char*, int*, int*, int*);
-  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
-  int opcode, event, error;
-  const bool direct = !query || query(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
-                      query(info.info.x11.display, "DRI2", &opcode, &event, &error);
+  if (!x11) return nullptr;
+  void* f = SDL_LoadFunction(x11, name);
   SDL_UnloadObject(x11);
-  return direct;
-#else
-  (void)window;
-  return true;
-#endif
+  *display = info.info.x11.display;
+  return f;
 }
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 using XErrorHandlerFn = int (*)(::Display*, XErrorEvent*);
 XErrorHandlerFn previousXErrorHandler = nullptr;
 
@@ -112,22 +104,32 @@ int PassLateWakeups(::Display* display, XErrorEvent* error) {
 }
 #endif
 
+// True when the X server behind the window offers direct rendering (DRI3 or
+// DRI2); without it every GL renderer draws on the CPU.
+bool X11OffersDirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  using QueryExtension = int (*)(::Display*, const char*, int*, int*, int*);
+  ::Display* display = nullptr;
+  auto query = reinterpret_cast<QueryExtension>(X11Function(window, "XQueryExtension", &display));
+  if (!query) return true;
+  int opcode, event, error;
+  return query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error);
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 // Lets SDL's late wakeups of a window that is gone pass (above). Called when
 // the window is made; the handler stays for the rest of the process.
 void PassLateWakeupsOfX11(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  void* x11 = SDL_LoadObject("libX11.so.6");
-  if (!x11) return;
   using SetErrorHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
-  auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(x11, "XSetErrorHandler"));
-  if (set) {
-    const XErrorHandlerFn before = set(PassLateWakeups);
-    if (before != PassLateWakeups) previousXErrorHandler = before;
-  }
-  SDL_UnloadObject(x11);
+  ::Display* display = nullptr;
+  auto set = reinterpret_cast<SetErrorHandler>(X11Function(window, "XSetErrorHandler", &display));
+  if (!set) return;
+  const XErrorHandlerFn before = set(PassLateWakeups);
+  if (before != PassLateWakeups) previousXErrorHandler = before;
 #else
   (void)window;
 #endif
