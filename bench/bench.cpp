@@ -21,12 +21,13 @@
 #include "bench.h"
 
 #include "common/globals.h"
-#include "files/gsg.h"
+#include "files/picturefile.h"
+#include "host/settings.h"
+#include "host/start.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/start.h"
-#include "ui/history.h"
+#include "machine/config.h"
+#include "machine/graph.h"
+#include "picture/history.h"
 
 // In bench_window.cpp, away from the program's names.
 void WindowBenchmarks(const char* display, int rounds, const std::string& baseline);
@@ -49,7 +50,7 @@ void Polls() {
 std::string StartGraphicsInFolder() {
   const std::string dir = TempFolder();
   PlatformStartHeadless("wait 100000000\n");
-  Host.Drives[2] = dir;
+  Machine.Drives[2] = dir;
   std::filesystem::copy_file(QUILMARA_DRIVER, dir + "/egavga.bgi");
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
 #include "support.h"
 
 // A script that never runs out while a target runs.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/globals.h"
-#include "files/gsg.h"
+#include "files/picturefile.h"
 #include "fuzz.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "screen/hztext.h"
 
 namespace {

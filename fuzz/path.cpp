@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "common/path.h"
-#include "files/filemenu.h"
+#include "files/filenames.h"
 #include "fuzz.h"
-#include "platform/host.h"
+#include "host/settings.h"
+#include "machine/config.h"
+#include "menus/filemenu.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +33,7 @@ std::string Root() {
     WriteFile(c + "/RO.GSG", "read-only");
     fs::permissions(c + "/RO.GSG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     WriteFile(top + "/OUTSIDE.GSG", "OUTSIDE");
-    Host.Drives[2] = c;
+    Machine.Drives[2] = c;
     return top;
   }();
   return root;

@@ -4,7 +4,7 @@
 // Usage: mkdriver OUT
 #include <cstdio>
 
-#include "platform/driver_file.h"
+#include "machine/driver_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

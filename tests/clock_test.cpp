@@ -1,14 +1,15 @@
 // The platform's clock arithmetic at every size a counter can reach, the
 // BIOS timer over the headless clock, and the window's request queue.
-#include "platform/clock.h"
+#include "machine/clock.h"
+#include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "input/mouse.h"
-#include "platform/requests.h"
-#include "platform/timer.h"
+#include "machine/requests.h"
+#include "machine/timer.h"
 #include "support.h"
 
 namespace {
@@ -81,13 +82,13 @@ TEST(Clock, TheBiosTimerCountsThePlatformsTime) {
   TempDir dir;
   StartHeadless("wait 5000\n", dir.Path);
   EXPECT_EQ(BiosTickCount(), 0u);
-  const int64_t before = PlatformMicroseconds();
+  const int64_t before = HostMicroseconds();
   BiosTickCount();
-  EXPECT_EQ(PlatformMicroseconds(), before) << "reading the timer takes no time";
-  while (PlatformMicroseconds() < 1'000'000) PollMouse();
+  EXPECT_EQ(HostMicroseconds(), before) << "reading the timer takes no time";
+  while (HostMicroseconds() < 1'000'000) PollMouse();
   EXPECT_EQ(BiosTickCount(), 18u);
-  EXPECT_EQ(TimerWakeUpAfter(PlatformMicroseconds()), TicksToMicroseconds(19)) << "read since the last wait";
-  EXPECT_EQ(TimerWakeUpAfter(PlatformMicroseconds()), -1) << "not read since";
+  EXPECT_EQ(TimerWakeUpAfter(HostMicroseconds()), TicksToMicroseconds(19)) << "read since the last wait";
+  EXPECT_EQ(TimerWakeUpAfter(HostMicroseconds()), -1) << "not read since";
 }
 
 TEST(WindowRequests, AreTakenOldestFirstAndACloseWaitsOnce) {

@@ -1,7 +1,7 @@
 // The DOS file services over host folders and the file presence test: path
 // split, drives, names, directory search, read-only files, the fault switch
 // and text lines.
-#include "platform/dos.h"
+#include "machine/dos.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,8 +16,9 @@
 
 #include "common/path.h"
 #include "common/texts.h"
-#include "platform/heap.h"
-#include "platform/host.h"
+#include "host/settings.h"
+#include "machine/config.h"
+#include "machine/heap.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -157,7 +158,7 @@ TEST(FileExists, LooksInTheCurrentDosDirectory) {
 TEST(DosDrives, EachDriveIsItsHostFolderWithItsOwnCurrentDirectory) {
   TempDir c, d;
   StartHeadless("", c.Path);
-  Host.Drives[3] = d.Path;
+  Machine.Drives[3] = d.Path;
   WriteFile(c / "ONC.TXT", "on c");
   WriteFile(d / "DATA.TXT", "on d");
   fs::create_directory(d / "SUB");
@@ -730,7 +731,7 @@ TEST(DosHostEntries, TemporaryFilesAreNewFilesBesideTheFileNamed) {
 TEST(DosHostEntries, FullNamesGiveTheDriveTheDirectoriesAndTheNameAsWritten) {
   TempDir c, d;
   StartHeadless("", c.Path);
-  Host.Drives[3] = d.Path;
+  Machine.Drives[3] = d.Path;
   fs::create_directory(c / "Sub");
   fs::create_directory(c / "Sub/Deeper");
   fs::create_directory(d / "PICS");
@@ -762,7 +763,7 @@ TEST(DosHostEntries, FullNamesGiveTheDriveTheDirectoriesAndTheNameAsWritten) {
 TEST(DosHostEntries, SameFileSeesThroughCaseDrivesAndLinkedFolders) {
   TempDir c;
   StartHeadless("", c.Path);
-  Host.Drives[3] = c.Path;  // D: is the same folder as C:
+  Machine.Drives[3] = c.Path;  // D: is the same folder as C:
   WriteFile(c / "quilmara.dat", "x");
   WriteFile(c / "SUB/PIC.GSG", "x");
   fs::create_symlink(c.Path, c / "SUB/UP");

@@ -3,7 +3,7 @@
 // a block), the line types and the pen drawing with them, full-screen editing
 // and the way back to the window, the first store, and the heap and the files
 // every command leaves.
-#include "tools/editmenu.h"
+#include "menus/editmenu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "common/texts.h"
 #include "program_support.h"
+#include "tools/toolbox.h"
 
 namespace {
 

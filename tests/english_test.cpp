@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "common/texts.h"
-#include "platform/host.h"
+#include "host/settings.h"
+#include "machine/config.h"
 #include "program_support.h"
 #include "support.h"
 
@@ -226,9 +227,9 @@ TEST(EnglishTexts, EveryTextHasItsEnglishFormInPrintableAscii) {
       EXPECT_NE(zh, en) << n.Name;
     }
 
-    Host.Lang = Language::English;
+    Machine.Lang = Language::English;
     EXPECT_EQ(std::string_view(*n.Text), en) << n.Name;
-    Host.Lang = Language::Chinese;
+    Machine.Lang = Language::Chinese;
     EXPECT_EQ(std::string_view(*n.Text), zh) << n.Name;
   }
   EXPECT_GT(names.size(), 100u);

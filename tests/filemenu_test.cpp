@@ -9,11 +9,12 @@
 
 #include "app/mainloop.h"
 #include "common/texts.h"
+#include "host/settings.h"
+#include "machine/config.h"
+#include "machine/dos.h"
+#include "machine/heap.h"
+#include "menus/filemenu.h"
 #include "program_support.h"
-#include "files/filemenu.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/host.h"
 #include "ui/boxes.h"
 
 namespace {
@@ -572,7 +573,7 @@ TEST(FilePath, ChangesDirectoryAndDriveAndSavesGoThere) {
   }
   script += File(5) + Answer("NEW") + CloseMessage() + EndInWindow();
   StartProgram(dir, script);
-  Host.Drives[3] = drive.Path;
+  Machine.Drives[3] = drive.Path;
   PaintCanvas();
   const std::string picture = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
   MainLoop();

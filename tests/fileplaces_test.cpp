@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/texts.h"
+#include "machine/config.h"
 #include "program_support.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(FileNamesAndPlaces, APickedNameKeepsTheDirectoryAndDriveOfTheMask) {
     WriteFile(dir / "SUB/ONLY.GSG", PlaceFile(3));
     WriteFile(drive / "DPIC.GSG", PlaceFile(4));
     StartProgram(dir, Move(600, 20) + c.Steps + Shot("after.png") + EndInWindow());
-    Host.Drives[3] = drive.Path;
+    Machine.Drives[3] = drive.Path;
     PaintCanvas();
     const std::string canvas = ScreenAsGsg(CX1 + 1, CY1 + 1, CX2, CY2);
     const std::vector<uint8_t> before = Graph.Pixels;
@@ -193,7 +194,7 @@ TEST(FileNamesAndPlaces, TheProgramsOwnFilesAreNeitherOverwrittenNorDeleted) {
     TempDir dir;
     fs::create_directory(dir / "SUB");
     StartProgram(dir, Move(600, 20) + c.Steps + Shot("box.png") + MessageOk() + EndInWindow(), c.Settings);
-    Host.Drives[3] = dir.Path;
+    Machine.Drives[3] = dir.Path;
     const std::string settings = ReadFile(dir / "quilmara.dat"), font = ReadFile(dir / "hzk16"),
                       driver = ReadFile(dir / "egavga.bgi");
     PaintCanvas();

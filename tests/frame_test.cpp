@@ -2,7 +2,7 @@
 // pointer over it in the 16 colours, a frame whose pixels did not change is
 // not presented however much was drawn, and only the rectangles that changed
 // are given; and where the frame stands in a window of any size.
-#include "platform/frame.h"
+#include "host/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/mousedrv.h"
-#include "platform/snapshot.h"
+#include "host/snapshot.h"
+#include "machine/graph.h"
+#include "machine/mousedrv.h"
 #include "support.h"
 
 namespace {

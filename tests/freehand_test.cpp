@@ -14,11 +14,12 @@
 #include "app/startup.h"
 #include "common/globals.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
-#include "platform/mousedrv.h"
-#include "screen/geometry.h"
+#include "machine/graph.h"
+#include "machine/mousedrv.h"
 #include "program_support.h"
+#include "screen/geometry.h"
 #include "support.h"
+#include "tools/toolbox.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "screen/geometry.h"
 #include "support.h"
 

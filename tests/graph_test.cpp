@@ -1,7 +1,7 @@
 // The graphics library on the headless screen: clipping, bars, XOR drawing,
 // line patterns and widths, images, flood fill, circles and arcs, colours,
 // text and mode set-up.
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/host.h"
-#include "platform/snapshot.h"
+#include "host/settings.h"
+#include "host/snapshot.h"
+#include "machine/dos.h"
 #include "support.h"
 
 namespace {

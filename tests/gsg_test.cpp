@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "common/globals.h"
-#include "files/gsg.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "files/picturefile.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
 #include "support.h"
 
 namespace {

@@ -4,10 +4,11 @@
 // remembered outlines and centres, where the keys do nothing, and the budget.
 #include <random>
 
-#include "files/filemenu.h"
+#include "files/filenames.h"
+#include "menus/filemenu.h"
+#include "picture/history.h"
 #include "program_support.h"
 #include "ui/mainwindow.h"
-#include "ui/history.h"
 
 namespace {
 

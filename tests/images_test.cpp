@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
 #include "screen/images.h"
 #include "support.h"
 

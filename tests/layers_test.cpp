@@ -1,6 +1,10 @@
 // The folders of src/ stack in floors: a file includes only headers of its
 // own folder or of folders on lower floors, and within a folder the modules
-// (a header with its source) include each other without a loop.
+// (a header with its source) include each other without a loop. The program
+// runs on the emulated machine (machine/), which never includes the host it
+// runs on (host/: the window, the page, the headless screen); only the
+// program's entry (app/) reaches the host, to start it. No folder holds more
+// than a third of the source.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +21,8 @@ namespace {
 
 // The floors, from the top. Folders on one floor do not include each other.
 const std::map<std::string, int> kFloor = {
-    {"app", 7}, {"tools", 6}, {"files", 5}, {"ui", 4}, {"screen", 3}, {"input", 3},
-    {"common", 2}, {"platform", 1}, {"format", 0},
+    {"app", 9},    {"menus", 8},   {"tools", 7}, {"files", 7},   {"ui", 6},     {"picture", 5},
+    {"screen", 4}, {"input", 4},   {"common", 3}, {"host", 2},   {"machine", 1}, {"format", 0},
 };
 
 struct Include {
@@ -67,6 +71,30 @@ TEST(Layers, EachFolderIncludesOnlyItselfAndTheFloorsBelow) {
     if (from == to) continue;
     EXPECT_LT(kFloor.at(to), kFloor.at(from)) << i.From << " includes " << i.To;
   }
+}
+
+TEST(Layers, OnlyTheProgramsEntryReachesTheHost) {
+  for (const Include& i : SourceIncludes()) {
+    const std::string from = Folder(i.From), to = Folder(i.To);
+    if (to != "host") continue;
+    EXPECT_TRUE(from == "host" || from == "app") << i.From << " includes " << i.To;
+  }
+}
+
+TEST(Layers, NoFolderHoldsMoreThanAThirdOfTheSource) {
+  std::map<std::string, size_t> lines;
+  size_t all = 0;
+  const fs::path src = fs::path(QUILMARA_SOURCE_DIR) / "src";
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path());
+    std::string line;
+    size_t n = 0;
+    while (std::getline(in, line)) ++n;
+    lines[Folder(fs::relative(e.path(), src).generic_string())] += n;
+    all += n;
+  }
+  for (const auto& [folder, n] : lines) EXPECT_LE(n * 3, all) << folder << " holds " << n << " of " << all << " lines";
 }
 
 TEST(Layers, NoFolderHasALoopOfModules) {

@@ -13,13 +13,14 @@
 #include "app/startup.h"
 #include "common/globals.h"
 #include "common/texts.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
+#include "machine/keyboard.h"
+#include "program_support.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
-#include "program_support.h"
 #include "support.h"
+#include "tools/toolbox.h"
 
 namespace {
 

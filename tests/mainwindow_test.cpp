@@ -10,7 +10,7 @@
 #include "common/globals.h"
 #include "common/texts.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "screen/hztext.h"
 #include "support.h"
 #include "ui/mainwindow.h"

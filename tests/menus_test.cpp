@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "common/texts.h"
-#include "platform/host.h"
+#include "host/settings.h"
+#include "machine/hostcalls.h"
 #include "ui/boxes.h"
 #include "ui/menus.h"
 #include "ui_support.h"
@@ -111,7 +112,7 @@ TEST_F(MenuTest, LeftButtonAndEnterWaitForTheRelease) {
     PopupList m;
     SetUpTestMenu(m);
     const uint16_t r = ListMenu(m);
-    const int64_t at = PlatformMicroseconds();
+    const int64_t at = HostMicroseconds();
     EXPECT_EQ(r, c.Result) << c.Label;
     if (c.Waits) {
       EXPECT_GE(at, 300'000) << c.Label;

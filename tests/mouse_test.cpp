@@ -2,16 +2,18 @@
 // keyboard: pointer visibility, click tests, keys in the button field, the
 // keyboard buffer, pointer shapes and how the pointer shows on the screen.
 #include "input/mouse.h"
+#include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/mousedrv.h"
+#include "host/settings.h"
+#include "machine/config.h"
+#include "machine/graph.h"
+#include "machine/keyboard.h"
+#include "machine/mousedrv.h"
 #include "support.h"
 
 namespace {
@@ -25,7 +27,7 @@ void Start(const TempDir& dir, const std::string& script, const char* adapter = 
 
 // Polls the mouse until virtual time has reached ms milliseconds.
 void PollUntil(int ms) {
-  while (PlatformMicroseconds() < static_cast<int64_t>(ms) * 1000) PollMouse();
+  while (HostMicroseconds() < static_cast<int64_t>(ms) * 1000) PollMouse();
 }
 
 // ---- Pointer visibility -------------------------------------------------------
@@ -75,7 +77,7 @@ TEST(MouseVisibility, ResetHidesThePointer) {
 TEST(MouseVisibility, ResetWithoutADriverFindsNone) {
   TempDir dir;
   Start(dir, "");
-  Host.MouseInstalled = false;
+  Machine.MouseInstalled = false;
   ResetMouse();
   EXPECT_FALSE(MouseState.MousePresent);
 }
@@ -117,7 +119,7 @@ TEST(MouseButtons, WaitButtonReleaseKeepsWaitingWhileKeysArrive) {
   Start(dir, "press left\nwait 10\nkey a\nkey Enter\nkey Up\nwait 50\nrelease\n");
   PollUntil(1);
   WaitButtonRelease();
-  EXPECT_GE(PlatformMicroseconds(), 120000);
+  EXPECT_GE(HostMicroseconds(), 120000);
   EXPECT_EQ(MouseState.Buttons, 0);
   EXPECT_EQ(Keyboard.Count, 3) << "the keys stay waiting";
 }
@@ -188,7 +190,7 @@ TEST(MouseKeys, WaitClickOrKeyReturnsAtOnceWithAWaitingKeyAndConsumesIt) {
   EXPECT_EQ(Keyboard.Count, 0) << "x was consumed; y has not come yet";
   WaitClickOrKey();
   EXPECT_EQ(MouseState.Buttons, 'y');
-  EXPECT_GE(PlatformMicroseconds(), 20000);
+  EXPECT_GE(HostMicroseconds(), 20000);
 }
 
 TEST(MouseKeys, WaitClickOrKeyWaitsForAPressOrAKey) {
@@ -203,8 +205,8 @@ TEST(MouseKeys, WaitClickOrKeyWaitsForAPressOrAKey) {
     Start(dir, c.Script);
     WaitClickOrKey();
     EXPECT_EQ(MouseState.Buttons, c.Buttons) << c.Script;
-    EXPECT_GE(PlatformMicroseconds(), c.AfterMs * 1000) << c.Script;
-    EXPECT_LT(PlatformMicroseconds(), c.AfterMs * 1000 + 100) << c.Script;
+    EXPECT_GE(HostMicroseconds(), c.AfterMs * 1000) << c.Script;
+    EXPECT_LT(HostMicroseconds(), c.AfterMs * 1000 + 100) << c.Script;
   }
 }
 

@@ -2,7 +2,7 @@
 // every button state is seen for its polls and its time, a drag starts where
 // the button went down, nothing is lost however fast it comes, and a backlog
 // is taken at the speed of the polls once it is a quarter of a second old.
-#include "platform/pacing.h"
+#include "host/pacing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "input/mouse.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
 #include "support.h"
 #include "ui/panels.h"
 

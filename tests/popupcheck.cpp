@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "ui/popupwatch.h"
 
 PopupCheckState PopupCheck;

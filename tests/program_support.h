@@ -21,11 +21,12 @@
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "common/globals.h"
+#include "host/settings.h"
 #include "input/mouse.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/host.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
+#include "machine/hostcalls.h"
 #include "screen/hztext.h"
 #include "support.h"
 #include "ui_support.h"
@@ -143,8 +144,8 @@ class ProgramTest : public ::testing::Test {
 
   // Lets the script go on for Ms milliseconds with nobody reading the input.
   static void Idle(int ms) {
-    const int64_t until = PlatformMicroseconds() + int64_t{ms} * 1000;
-    while (PlatformMicroseconds() < until) PollMouse();
+    const int64_t until = HostMicroseconds() + int64_t{ms} * 1000;
+    while (HostMicroseconds() < until) PollMouse();
   }
 
   Snapshot Snap(const std::string& name) const {

@@ -7,9 +7,10 @@
 
 #include "app/mainloop.h"
 #include "common/texts.h"
+#include "machine/dos.h"
+#include "machine/heap.h"
 #include "program_support.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
+#include "tools/toolbox.h"
 
 namespace {
 

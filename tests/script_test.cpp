@@ -1,20 +1,21 @@
 // Input scripts of headless runs: what each command expands to in virtual
 // time, key names, comments, errors, and how the timeline reaches the mouse
 // driver and the keyboard.
-#include "platform/script.h"
+#include "host/script.h"
+#include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "host/keys.h"
+#include "host/recorder.h"
+#include "host/settings.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/mousedrv.h"
-#include "platform/recorder.h"
+#include "machine/graph.h"
+#include "machine/keyboard.h"
+#include "machine/mousedrv.h"
 #include "support.h"
 
 namespace {
@@ -347,11 +348,11 @@ TEST(ScriptRun, SettingsThatCannotBeReadEndTheRunWithCode2) {
 TEST(ScriptRun, EveryPollAndKeyTestTakesTenMicroseconds) {
   TempDir dir;
   StartHeadless("", dir.Path);
-  const int64_t t0 = PlatformMicroseconds();
+  const int64_t t0 = HostMicroseconds();
   for (int i = 0; i < 100; ++i) PollMouse();
-  EXPECT_EQ(PlatformMicroseconds() - t0, 1000);
+  EXPECT_EQ(HostMicroseconds() - t0, 1000);
   for (int i = 0; i < 10; ++i) KeyPressed();
-  EXPECT_EQ(PlatformMicroseconds() - t0, 1100);
+  EXPECT_EQ(HostMicroseconds() - t0, 1100);
 }
 
 TEST(ScriptRun, ACommandTakesEffectAtTheFirstPollAtOrAfterItsTime) {
@@ -362,21 +363,21 @@ TEST(ScriptRun, ACommandTakesEffectAtTheFirstPollAtOrAfterItsTime) {
   PollMouse();
   EXPECT_EQ(MouseState.X, 50);
   EXPECT_EQ(MouseState.Y, 60);
-  while (PlatformMicroseconds() + 10 < 20000) {
+  while (HostMicroseconds() + 10 < 20000) {
     PollMouse();
-    ASSERT_EQ(MouseState.Buttons, 0) << PlatformMicroseconds();
+    ASSERT_EQ(MouseState.Buttons, 0) << HostMicroseconds();
   }
   PollMouse();
-  EXPECT_EQ(PlatformMicroseconds(), 20000);
+  EXPECT_EQ(HostMicroseconds(), 20000);
   EXPECT_EQ(MouseState.Buttons, 1);
-  while (PlatformMicroseconds() + 10 < 40000) {
+  while (HostMicroseconds() + 10 < 40000) {
     PollMouse();
-    ASSERT_EQ(MouseState.Buttons, 1) << PlatformMicroseconds();
+    ASSERT_EQ(MouseState.Buttons, 1) << HostMicroseconds();
   }
   PollMouse();
   EXPECT_EQ(MouseState.Buttons, 0);
   EXPECT_FALSE(KeyPressed()) << "the key comes at 60 ms";
-  while (PlatformMicroseconds() < 60000 - 10) PollMouse();
+  while (HostMicroseconds() < 60000 - 10) PollMouse();
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'q');
 }
@@ -405,7 +406,7 @@ TEST(ScriptRunDeath, TheRunGoesOnUntilTenSecondsHavePassed) {
   EXPECT_EXIT(
       {
         StartHeadless("wait 5\n", dir.Path);
-        while (PlatformMicroseconds() < 10'005'000) PollMouse();
+        while (HostMicroseconds() < 10'005'000) PollMouse();
         std::exit(3);
       },
       ::testing::ExitedWithCode(3), "");
@@ -426,7 +427,7 @@ TEST(ScriptRun, SnapWritesTheScreenRelativeToTheStartFolder) {
   TempDir dir;
   StartHeadlessGraphics("wait 1\nsnap shot.png\nwait 1\n", dir.Path);
   PutPixel(3, 4, 9);
-  while (PlatformMicroseconds() < 2000) PollMouse();
+  while (HostMicroseconds() < 2000) PollMouse();
   Snapshot snap;
   ASSERT_TRUE(ReadSnapshot(dir / "shot.png", snap));
   EXPECT_EQ(snap.Width, 640);

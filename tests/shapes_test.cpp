@@ -13,8 +13,8 @@
 
 #include "common/globals.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
 #include "support.h"
 
 namespace {

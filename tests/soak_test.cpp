@@ -22,11 +22,12 @@
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "common/globals.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/host.h"
+#include "host/settings.h"
+#include "machine/dos.h"
+#include "machine/heap.h"
+#include "machine/hostcalls.h"
+#include "picture/history.h"
 #include "popupcheck.h"
-#include "ui/history.h"
 #include "support.h"
 
 namespace {
@@ -160,7 +161,7 @@ enum : int { kFine = 0, kPopup = 10, kHeap = 11, kOpenFiles = 12, kScratch = 13,
     _exit(kHistory);
   }
   std::fprintf(stderr, "seed %u: %llu pop-ups checked, %.0f virtual seconds, %zu steps, history at most %.2f MB\n",
-               seed, static_cast<unsigned long long>(PopupCheck.Checked), PlatformMicroseconds() / 1e6,
+               seed, static_cast<unsigned long long>(PopupCheck.Checked), HostMicroseconds() / 1e6,
                History.Steps.size(), History.PeakBytes / 1048576.0);
   ShutDown();
 }

@@ -2,6 +2,7 @@
 // console texts and exit codes, the settings file, the command line, the
 // farewell screen, exit snapshots and run-time errors.
 #include "app/startup.h"
+#include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,14 +14,16 @@
 
 #include "common/globals.h"
 #include "common/texts.h"
+#include "host/settings.h"
 #include "input/mouse.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "machine/config.h"
+#include "machine/console.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
+#include "machine/keyboard.h"
 #include "screen/hztext.h"
 #include "support.h"
+#include "tools/toolbox.h"
 
 namespace fs = std::filesystem;
 
@@ -564,7 +567,7 @@ TEST(CommandLine, OnlyALowerCaseSlashSAsFirstArgumentSkipsTheDiscFill) {
     StartHeadless("", dir.Path);
     CopyRuntimeFiles(dir.Path);
     WriteFile(dir / "quilmara.dat", "larkspen\r\nNAME\r\n");
-    Host.Arguments = c.Args;
+    Machine.Arguments = c.Args;
     StartUp();
     std::string label = c.Args.empty() ? "(none)" : c.Args[0] + (c.Args.size() > 1 ? " " + c.Args[1] : "");
     EXPECT_EQ(App.SkipDiscFill, c.Skip) << label;
@@ -613,7 +616,7 @@ TEST_F(Farewell, TheKeyThatEndsItStaysInTheKeyboardBuffer) {
   for (const Case& c : cases) {
     Start(std::string("wait 100\nkey ") + c.Key + "\n");
     FarewellScreen();
-    EXPECT_GE(PlatformMicroseconds(), 100000) << c.Key;
+    EXPECT_GE(HostMicroseconds(), 100000) << c.Key;
     EXPECT_EQ(Keyboard.Count, 1) << c.Key;
     EXPECT_EQ(ReadKey(), c.Code) << c.Key;
   }
@@ -623,7 +626,7 @@ TEST_F(Farewell, AButtonEndsItToo) {
   for (const char* b : {"left", "right", "both"}) {
     Start(std::string("wait 100\npress ") + b + "\n");
     FarewellScreen();
-    EXPECT_GE(PlatformMicroseconds(), 100000) << b;
+    EXPECT_GE(HostMicroseconds(), 100000) << b;
     EXPECT_EQ(Keyboard.Count, 0) << b;
   }
 }
@@ -631,7 +634,7 @@ TEST_F(Farewell, AButtonEndsItToo) {
 TEST_F(Farewell, ClosingTheWindowEndsItToo) {
   Start("wait 100\nclose\n");
   FarewellScreen();
-  EXPECT_GE(PlatformMicroseconds(), 100000);
+  EXPECT_GE(HostMicroseconds(), 100000);
   EXPECT_EQ(Keyboard.Count, 0);
 }
 

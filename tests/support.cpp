@@ -19,10 +19,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/start.h"
+#include "host/settings.h"
+#include "host/start.h"
+#include "machine/config.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
 #include "screen/hztext.h"
 
 extern const uint8_t Font8x8[256][8];
@@ -69,11 +70,11 @@ void StartHeadless(const std::string& script, const std::string& dir, const char
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  Host.Drives[2] = dir;
+  Machine.Drives[2] = dir;
   Host.StartDirectory = dir;
   if (adapter) {
     std::string a = adapter;
-    Host.AdapterDriver = a == "ega" ? EGA : a == "herc" ? HercMono : a == "cga" ? CGA : VGA;
+    Machine.AdapterDriver = a == "ega" ? EGA : a == "herc" ? HercMono : a == "cga" ? CGA : VGA;
   }
 }
 

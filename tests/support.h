@@ -11,10 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// Tools print as their numbers in test messages.
-enum class Tool : int16_t;
-inline std::ostream& operator<<(std::ostream& os, Tool t) { return os << static_cast<int>(t); }
-
 // A settings file that names a picture that is not there: no welcome box, an
 // untitled start.
 inline const std::string kSettingsFile = "larkspen\r\nNOFILE.GSG\r\n";
@@ -37,7 +33,7 @@ bool Exists(const std::string& path);
 void CopyRuntimeFiles(const std::string& dir);
 
 // The tests of a headless platform read its clock and tick.
-#include "platform/backend.h"
+#include "host/backend.h"
 
 // A headless platform in this process playing Script, with drive C: at Dir.
 // With graphics, graphics mode is entered on the adapter ("vga", "ega", ...).

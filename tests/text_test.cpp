@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
 #include "screen/hztext.h"
 #include "support.h"
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "common/texts.h"
-#include "platform/title.h"
+#include "machine/config.h"
+#include "machine/title.h"
 #include "program_support.h"
 #include "ui/popupwatch.h"
 
@@ -101,12 +102,12 @@ TEST_F(TitleTest, NamesTheUntitledPictureInTheRunsLanguage) {
   WriteFile(Dir("quilmara.dat"), kSettingsFile);
   CopyRuntimeFiles(Folder->Path);
   StartHeadless(File(2) + EndInWindow(), Folder->Path);
-  Host.Lang = Language::English;
+  Machine.Lang = Language::English;
   StartUp();
   EXPECT_EQ(WindowTitle.Text, Titled(std::string(Text::Untitled.English)));
   MainLoop();
   EXPECT_EQ(WindowTitle.Text, Titled("Untitled.GSG"));
-  Host.Lang = Language::Chinese;
+  Machine.Lang = Language::Chinese;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // list of the View menu and the working file name it leaves, and the live
 // pointer coordinates; each leaves the screen as it found it and no image
 // block behind.
-#include "tools/toolsmenu.h"
+#include "menus/toolsmenu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "common/texts.h"
-#include "files/gsg.h"
-#include "platform/host.h"
+#include "files/picturefile.h"
+#include "host/settings.h"
+#include "menus/editmenu.h"
 #include "program_support.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
-#include "tools/editmenu.h"
+#include "tools/toolbox.h"
 #include "ui/menus.h"
 
 namespace {

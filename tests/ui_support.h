@@ -13,9 +13,9 @@
 
 #include "common/texts.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/mousedrv.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
+#include "machine/mousedrv.h"
 #include "screen/hztext.h"
 #include "support.h"
 #include "ui/popupwatch.h"

@@ -23,9 +23,9 @@
 #include "support.h"
 
 // The keys by their names in scripts, to read the keys a recording names.
-#include "platform/keys.h"
+#include "host/keys.h"
 // The window backend itself, opened in a child of a test.
-#include "platform/backend.h"
+#include "host/backend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The page's side of the page backend (src/platform/page.cpp): the canvas,
+// The page's side of the page backend (src/host/page.cpp): the canvas,
 // the input events, the wait and drive C: in the browser's storage. The
 // page itself (pre.js) keeps the state in Module.quilmaraPage.
 mergeInto(LibraryManager.library, {

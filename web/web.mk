@@ -1,5 +1,5 @@
 # The browser build: the program compiled for WebAssembly with Debian's
-# emscripten, the page backend (src/platform/page.cpp) in the place of the
+# emscripten, the page backend (src/host/page.cpp) in the place of the
 # window's, and zlib and libpng from Debian's sources. Called by the Makefile:
 #   make -f web/web.mk NATIVE=build OUT=build-web OBJ=build-web-obj page checked
 # NATIVE is a native build folder: its generators' outputs (the texts, the
@@ -13,7 +13,7 @@ export NODE_PATH := /usr/share/nodejs
 EMCC ?= emcc
 EMAR ?= emar
 
-CORE_SOURCES := $(filter-out src/platform/window_sdl.cpp src/platform/native.cpp, \
+CORE_SOURCES := $(filter-out src/host/window_sdl.cpp src/host/native.cpp, \
   $(sort $(wildcard src/*/*.cpp))) cli/gsgtool.cpp cli/photo.cpp web/upload.cpp
 GEN_SOURCES := $(NATIVE)/gen/texts.cpp $(NATIVE)/gen/font8x8.cpp
 ZLIB_SOURCES := adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil

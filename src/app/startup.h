@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/requests.h"
+#include "machine/requests.h"
 
 // Runs the whole program: start-up, the main loop, shut-down. Never returns;
 // the process ends with the exit code of its end.

@@ -6,10 +6,6 @@
 
 #include "common/types.h"
 
-// The tools a press in the canvas runs, by their numbers. A number without a
-// tool of its own runs the pen (the ellipse has none).
-enum class Tool : int16_t { Pen = 1, Brush = 2, Circle = 3, Ellipse = 4, Rectangle = 5, Line = 6, Block = 7 };
-
 // The files the program keeps in the folder it starts in: the settings file
 // and the two run-time files, the font and the graphics driver.
 inline constexpr char SettingsFileName[] = "quilmara.dat";
@@ -21,7 +17,7 @@ struct AppGlobals {
   std::string PictureDir;       // the drive and directory of its file ("C:\SUB\"); empty when untitled
   std::string StartFolder;      // the drive and directory the program started in ("C:\")
   Rect16 CanvasRect;            // the drawing area
-  Tool CurrentTool = Tool{0};   // which tool a press in the canvas runs
+  int16_t CurrentTool = 0;      // the number of the tool a press in the canvas runs (tools/toolbox.h)
   int16_t BrushSize = 0;        // 1 small, 2 medium, 3 large
   Rect16 BlockRect;             // the defined block
   bool BlockDefined = false;

@@ -1,7 +1,7 @@
 // SplitPath and FileExists over the DOS file services.
 #include "common/path.h"
 
-#include "platform/dos.h"
+#include "machine/dos.h"
 
 PathParts SplitPath(std::string_view path) {
   PathParts p;

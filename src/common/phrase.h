@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/language.h"
+#include "machine/language.h"
 
 namespace Text {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "machine/dos.h"
 
 bool WriteFileWhole(std::string_view name, const std::function<bool(int16_t handle)>& write) {
   std::string temp;

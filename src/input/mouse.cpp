@@ -1,8 +1,8 @@
 // The mouse and keyboard interface over the mouse driver and DOS console input.
 #include "input/mouse.h"
 
-#include "platform/keyboard.h"
-#include "platform/mousedrv.h"
+#include "machine/keyboard.h"
+#include "machine/mousedrv.h"
 
 MouseModuleState MouseState;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/requests.h"
+#include "machine/requests.h"
 
 // A graphics pointer: 16 rows of screen mask, 16 of cursor mask (the most
 // significant bit leftmost), and the hot spot.

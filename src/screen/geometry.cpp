@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 bool PointInRect(int px, int py, int x1, int y1, int x2, int y2) {
   return x1 < px && px < x2 && y1 < py && py < y2;

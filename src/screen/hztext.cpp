@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
+#include "machine/console.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
 
 FontModuleState Font;
 

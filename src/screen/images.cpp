@@ -1,9 +1,9 @@
 // Screen image buffers over GetImage and PutImage, in blocks of the counting heap.
 #include "screen/images.h"
 
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "machine/console.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
 
 void* GetImageMem(uint32_t size) {
   void* p = HeapGetMem(size);

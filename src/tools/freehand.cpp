@@ -3,9 +3,9 @@
 #include "tools/freehand.h"
 
 #include "input/mouse.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
+#include "picture/history.h"
 #include "screen/geometry.h"
-#include "ui/history.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "common/globals.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
+#include "picture/canvas.h"
+#include "picture/history.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
-#include "ui/history.h"
-#include "ui/mainwindow.h"
 
 namespace {
 

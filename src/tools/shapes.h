@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "common/types.h"
-#include "ui/mainwindow.h"
 
 // The largest radius of the square the circle tool saves around its centre.
 inline constexpr int MaxCircleRadius = 150;

@@ -1,10 +1,11 @@
 // The table of the drawing tools.
 #include "tools/toolbox.h"
 
+#include "common/globals.h"
 #include "common/texts.h"
+#include "picture/history.h"
 #include "tools/freehand.h"
 #include "tools/shapes.h"
-#include "ui/history.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void RunBlock(const Rect16& c) { BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect
 
 }  // namespace
 
-const ToolEntry Tools[7] = {
+const ToolEntry ToolTable[7] = {
     {Tool::Pen, RunPen, 1, 0, nullptr, false, false},                         // "画笔"
     {Tool::Brush, RunBrush, 2, 0, nullptr, false, false},                     // "刷子"
     {Tool::Circle, RunCircle, 3, 1, nullptr, false, true},                    // "多用板", "正圆"
@@ -29,15 +30,15 @@ const ToolEntry Tools[7] = {
     {Tool::Block, RunBlock, 0, 0, nullptr, true, false},                      // the Edit menu's "定义块"
 };
 
-const ToolEntry& ToolEntryOf(Tool number) {
-  for (const ToolEntry& t : Tools)
+const ToolEntry& ToolEntryOf(int16_t number) {
+  for (const ToolEntry& t : ToolTable)
     if (t.Number == number) return t;
-  return Tools[0];
+  return ToolTable[0];
 }
 
 const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem) {
   if (menuItem == 0) return nullptr;
-  for (const ToolEntry& t : Tools)
+  for (const ToolEntry& t : ToolTable)
     if (t.MenuItem == menuItem && t.ShapesItem == shapesItem) return &t;
   return nullptr;
 }

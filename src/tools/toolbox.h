@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
-#include "common/globals.h"
 #include "common/phrase.h"
+#include "common/types.h"
+
+// The tools a press in the canvas runs, by the numbers CurrentTool holds. A
+// number without a tool of its own runs the pen (the ellipse has none).
+namespace ToolNumbers {
+enum Tool : int16_t { Pen = 1, Brush = 2, Circle = 3, Ellipse = 4, Rectangle = 5, Line = 6, Block = 7 };
+}
+using Tool = ToolNumbers::Tool;
 
 struct ToolEntry {
   Tool Number;
@@ -24,10 +31,10 @@ struct ToolEntry {
   bool RunIsStep;
 };
 
-extern const ToolEntry Tools[7];
+extern const ToolEntry ToolTable[7];
 
 // The entry of a tool's number; the pen's for a number without a tool of its own.
-const ToolEntry& ToolEntryOf(Tool number);
+const ToolEntry& ToolEntryOf(int16_t number);
 // The entry that Tools-menu item MenuItem (and shapes item ShapesItem) chooses, or nullptr.
 const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem);
 

@@ -4,7 +4,7 @@
 
 #include "common/texts.h"
 #include "input/mouse.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
 #include "screen/images.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "input/mouse.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
 #include "screen/images.h"

@@ -2,7 +2,7 @@
 #include "ui/panels.h"
 
 #include "input/mouse.h"
-#include "platform/graph.h"
+#include "machine/graph.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
 

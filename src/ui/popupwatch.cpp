@@ -1,7 +1,7 @@
 // The pop-ups' hook: passes each opening and closing on to the observer, if any.
 #include "ui/popupwatch.h"
 
-#include "platform/graph.h"
+#include "machine/graph.h"
 
 PopupObserver PopupWatch;
 

@@ -1,0 +1,74 @@
+// The headless backend: an in-memory screen that nobody sees, input played
+// from a script in virtual time (10 microseconds per poll), snapshots on the
+// script's command, and the end-of-script rule.
+#include <cstdio>
+
+#include "host/backend.h"
+#include "host/script.h"
+#include "host/settings.h"
+#include "host/snapshot.h"
+#include "machine/console.h"
+#include "machine/keyboard.h"
+#include "machine/mousedrv.h"
+#include "machine/requests.h"
+
+namespace {
+
+constexpr int64_t kPollUs = 10;
+constexpr int64_t kGraceUs = 10'000'000;  // how long a run may go on after its script
+
+class HeadlessBackend : public DisplayBackend {
+ public:
+  explicit HeadlessBackend(Script script) : script_(std::move(script)) {}
+
+  bool Open(int, int) override { return true; }
+  void Close() override {}
+
+  void Tick() override {
+    now_ += kPollUs;
+    ScriptEvent change;
+    while (NextScriptChange(script_, place_, now_, change)) Apply(change);
+    if (now_ > script_.EndUs + kGraceUs) {
+      std::fprintf(stderr, "input script ended\n");
+      ProcessExit(124);
+    }
+  }
+
+  int64_t Microseconds() override { return now_; }
+
+ private:
+  void Apply(const ScriptEvent& e) {
+    switch (e.What) {
+      case ScriptEvent::Move: MouseDriverSetPosition(e.A, e.B); break;
+      case ScriptEvent::Press: MouseDriverSetButtons(static_cast<uint16_t>(e.A)); break;
+      case ScriptEvent::Release: MouseDriverSetButtons(0); break;
+      case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
+      case ScriptEvent::Close: PostWindowRequest(WindowRequest::Close); break;
+      case ScriptEvent::Undo: PostWindowRequest(WindowRequest::Undo); break;
+      case ScriptEvent::Redo: PostWindowRequest(WindowRequest::Redo); break;
+      case ScriptEvent::Snap:
+      case ScriptEvent::SnapCursor: {
+        if (!WriteSnapshot(HostPath(e.File), e.What == ScriptEvent::SnapCursor))
+          std::fprintf(stderr, "quilmara: cannot write the snapshot %s\n", e.File.c_str());
+        break;
+      }
+      case ScriptEvent::Drag: break;  // played as its moves, press and release
+    }
+  }
+
+  Script script_;
+  ScriptPlace place_;
+  int64_t now_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> NewHeadlessBackend(std::string_view text, std::string* error) {
+  Script script;
+  std::string why;
+  if (!ParseScript(text, script, why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return std::make_unique<HeadlessBackend>(std::move(script));
+}

@@ -1,0 +1,233 @@
+// The page backend of the browser build: the screen in the page's canvas
+// (frame.h: only what changed, the pointer drawn in), the page's mouse and
+// keyboard at the pace of pacing.h, and drive C: kept in the browser's
+// storage. The page's own side is web/library.js.
+//
+// The program polls in loops; the page gets its turn from the tick alone:
+// when the program has polled for a while and nothing came, the tick waits
+// for the next input event (which ends the wait at once) or, when something
+// is due (a held button change, the next tick of a timer the program reads),
+// until then, at most kLongestWaitUs: the window waits so too. A program
+// that is busy polling gives the page one turn every kTurnUs all the same.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/frame.h"
+#include "host/keys.h"
+#include "host/pacing.h"
+#include "host/settings.h"
+#include "host/snapshot.h"
+#include "machine/clock.h"
+#include "machine/hostcalls.h"
+#include "machine/requests.h"
+#include "machine/timer.h"
+
+// The page's side (web/library.js).
+extern "C" {
+// Makes the canvas Width x Height screen pixels.
+void page_open(int width, int height);
+// Puts a rectangle of the frame (0xFFRRGGBB pixels, Width a row) into the canvas.
+void page_present(const uint32_t* pixels, int width, int x, int y, int w, int h);
+// Takes the oldest input event of the page: 0 when none is waiting, else
+// its kind, with Fields (x, y, buttons) and for a key its name.
+int page_take_event(int* fields, char* name, int nameSize);
+// Waits until an input event comes or Ms milliseconds pass; 0: one turn of
+// the page's event loop.
+void page_wait(int ms);
+// Drive C: to the browser's storage, soon or at once.
+void page_files_changed();
+void page_files_now();
+// Offers a file of the module's file system to the user as a download.
+void page_download(const char* path, const char* name);
+// The program has ended (Code its exit code).
+void page_closed();
+}
+
+namespace {
+
+constexpr int64_t kQuietUs = 2000;       // polling this long with nothing new: the program waits
+constexpr int kPollsAfterWait = 16;      // polls after a wait before the next one
+constexpr int64_t kLongestWaitUs = 50000;
+constexpr int64_t kTurnUs = 8000;        // the page's turn while the program is busy
+
+// The kinds of page_take_event.
+enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kScreenDownload = 4, kUndo = 5, kRedo = 6 };
+
+class PageBackend : public DisplayBackend {
+ public:
+  PageBackend() { start_ = NowUs(); }
+
+  bool Open(int width, int height) override {
+    page_open(width, height);
+    open_ = true;
+    frame_ = FrameState{};
+    pacing_ = InputPacing{};
+    return true;
+  }
+
+  void Close() override {
+    if (!open_) return;
+    open_ = false;
+    page_files_now();
+    page_closed();
+  }
+
+  void Tick() override { Poll(); }
+
+  // A poll: the frame the program drew, the page's input that is due, and
+  // the page's turn when it is time for one.
+  void Poll() {
+    if (!open_) return;
+    ++polls_;
+    ++pollsSinceWait_;
+    int64_t now = Microseconds();
+    if (Present()) activeUs_ = now;
+    Pump();
+    if (Deliver()) {
+      activeUs_ = now;
+      return;
+    }
+    if (now - activeUs_ < kQuietUs || pollsSinceWait_ < kPollsAfterWait) {
+      if (now - turnUs_ >= kTurnUs) Wait(0);
+      return;
+    }
+    int64_t until = PacingNextUs(pacing_, now);
+    if (until == 0) return;
+    // Nothing due: until the next input event, as the window waits.
+    int64_t wait = -1;
+    if (until > 0) wait = until - now;
+    const int64_t tick = TimerWakeUpAfter(now);
+    if (tick >= 0 && (wait < 0 || tick - now < wait)) wait = tick - now;
+    Wait(wait < 0 ? -1 : static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, kLongestWaitUs / 1000)));
+    ++wakeUps_;
+    Pump();
+    if (Deliver()) activeUs_ = Microseconds();
+  }
+
+  int64_t Microseconds() override { return NowUs() - start_; }
+
+  // The input that waits to be taken, and the figures of the tests.
+  int Pending() const { return static_cast<int>(pacing_.Queue.size()); }
+  int64_t QuietUs() { return Microseconds() - activeUs_; }
+  uint64_t Polls() const { return polls_; }
+  uint64_t Frames() const { return frames_; }
+  uint64_t WakeUps() const { return wakeUps_; }
+
+ private:
+  static int64_t NowUs() { return CounterMicroseconds(static_cast<uint64_t>(emscripten_get_now() * 1000.0), 1000000); }
+
+  void Wait(int ms) {
+    page_wait(ms);
+    turnUs_ = Microseconds();
+    pollsSinceWait_ = 0;
+  }
+
+  bool Present() {
+    if (!UpdateFrame(frame_, rects_)) return false;
+    ++frames_;
+    for (const FrameRect& r : rects_) page_present(frame_.Pixels.data(), frame_.Width, r.X, r.Y, r.W, r.H);
+    return true;
+  }
+
+  // Every event of the page that has come, into the pacing queue.
+  void Pump() {
+    int fields[3];
+    char name[16];
+    for (;;) {
+      const int kind = page_take_event(fields, name, sizeof name);
+      if (kind == kNone) return;
+      PacedInput in;
+      in.X = fields[0];
+      in.Y = fields[1];
+      in.ArrivedUs = Microseconds();
+      switch (kind) {
+        case kMove: PacingAdd(pacing_, in); break;
+        case kButtons: PacingAddButtons(pacing_, in, static_cast<uint16_t>(fields[2])); break;
+        case kKey:
+          if (ParseKeyName(name, in.Ascii, in.Scan)) {
+            in.What = PacedInput::Key;
+            PacingAdd(pacing_, in);
+          }
+          break;
+        case kScreenDownload: DownloadScreen(); break;
+        case kUndo: PostWindowRequest(WindowRequest::Undo); break;
+        case kRedo: PostWindowRequest(WindowRequest::Redo); break;
+        default: break;
+      }
+    }
+  }
+
+  bool Deliver() {
+    PacingPoll(pacing_, Microseconds(), taken_);
+    if (taken_.empty()) return false;
+    for (const PacedInput& in : taken_) ApplyPacedInput(in);
+    return true;
+  }
+
+  // F12: the screen as quilmara-0001.png, -0002 ... in the user's downloads.
+  void DownloadScreen() {
+    char name[32];
+    std::snprintf(name, sizeof name, "quilmara-%04d.png", ++screens_);
+    const std::string path = std::string("/tmp/") + name;
+    if (WriteSnapshot(path, false)) page_download(path.c_str(), name);
+    std::remove(path.c_str());
+  }
+
+  bool open_ = false;
+  FrameState frame_;
+  std::vector<FrameRect> rects_;
+  InputPacing pacing_;
+  std::vector<PacedInput> taken_;
+  int64_t start_ = 0;
+  int64_t activeUs_ = 0;  // when input was last taken or a frame presented
+  int64_t turnUs_ = 0;    // when the page last had its turn
+  int pollsSinceWait_ = 0;
+  int screens_ = 0;
+  uint64_t polls_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t wakeUps_ = 0;
+};
+
+// The page, which the start-up makes once; the tick reaches it directly.
+PageBackend* page = nullptr;
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> NewWindowBackend() {
+  auto b = std::make_unique<PageBackend>();
+  page = b.get();
+  return b;
+}
+
+void HostTick() {
+  if (page) page->Poll();
+  else Backend().Tick();
+}
+
+void HostFilesChanged() { page_files_changed(); }
+
+// What the page and its tests ask of the module.
+extern "C" {
+
+// The screen as a snapshot at a path of the module's file system; 1 when written.
+EMSCRIPTEN_KEEPALIVE int PageSnapshot(const char* path, int withPointer) {
+  return WriteSnapshot(path, withPointer != 0) ? 1 : 0;
+}
+
+// The page's figures: [0] input waiting in the pacing queue, [1] microseconds
+// since input was taken or a frame presented, [2] polls, [3] frames, [4] waits.
+EMSCRIPTEN_KEEPALIVE void PageFigures(double* out) {
+  if (!page) return;
+  out[0] = page->Pending();
+  out[1] = static_cast<double>(page->QuietUs());
+  out[2] = static_cast<double>(page->Polls());
+  out[3] = static_cast<double>(page->Frames());
+  out[4] = static_cast<double>(page->WakeUps());
+}
+
+}

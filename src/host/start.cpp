@@ -1,0 +1,140 @@
+// The platform's start: the QUILMARA_* environment read into the settings,
+// every service reset, and the backend chosen.
+#include "host/start.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/backend.h"
+#include "host/settings.h"
+#include "machine/config.h"
+#include "machine/dos.h"
+#include "machine/graph.h"
+#include "machine/heap.h"
+#include "machine/keyboard.h"
+#include "machine/mousedrv.h"
+#include "machine/requests.h"
+#include "machine/timer.h"
+#include "machine/title.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+[[noreturn]] void SettingError(const std::string& text) {
+  std::fprintf(stderr, "quilmara: %s\n", text.c_str());
+  std::exit(2);
+}
+
+// Resets every piece of platform state, as at the start of a process. A
+// file-size limit of the host makes a write fail (EFBIG), as a full disk does,
+// instead of ending the process.
+void FreshState() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  Graph = GraphState{};
+  MouseDriver = MouseDriverState{};
+  Keyboard = KeyboardState{};
+  Dos = DosState{};
+  DosCloseAllHandles();
+  HeapReset();
+  WindowRequests = WindowRequestState{};
+  Timer = TimerState{};
+  WindowTitle = WindowTitleState{};
+}
+
+// The settings of a process started in the current directory, with drive C: there.
+void FreshSettings(bool headless) {
+  Host = HostSettings{};
+  Machine = MachineConfig{};
+  Host.Headless = headless;
+  Host.StartDirectory = CurrentHostDirectory();
+  Machine.Drives[2] = Host.StartDirectory;
+}
+
+// Reads the QUILMARA_* environment into Host; a value that cannot be read ends the process.
+void ReadEnvironment() {
+  std::string display = Env("QUILMARA_DISPLAY");
+  if (display.empty() || display == "window") Host.Headless = false;
+  else if (display == "headless") Host.Headless = true;
+  else SettingError("QUILMARA_DISPLAY must be window or headless, not " + display);
+
+  std::string adapter = Env("QUILMARA_ADAPTER");
+  if (adapter.empty() || adapter == "vga") Machine.AdapterDriver = VGA;
+  else if (adapter == "ega") Machine.AdapterDriver = EGA;
+  else if (adapter == "herc") Machine.AdapterDriver = HercMono;
+  else if (adapter == "cga") Machine.AdapterDriver = CGA;
+  else SettingError("QUILMARA_ADAPTER must be vga, ega, herc or cga, not " + adapter);
+
+  std::string mouse = Env("QUILMARA_MOUSE");
+  if (mouse.empty() || mouse == "yes") Machine.MouseInstalled = true;
+  else if (mouse == "no") Machine.MouseInstalled = false;
+  else SettingError("QUILMARA_MOUSE must be yes or no, not " + mouse);
+
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    std::string v = Env((std::string("QUILMARA_DRIVE_") + letter).c_str());
+    if (!v.empty()) Machine.Drives[letter - 'A'] = HostPath(v);
+  }
+  Host.SnapAtExit = HostPath(Env("QUILMARA_SNAP_AT_EXIT"));
+  Host.RecordPath = HostPath(Env("QUILMARA_RECORD"));
+  Host.StatsPath = HostPath(Env("QUILMARA_STATS"));
+  std::string renderer = Env("QUILMARA_RENDERER");
+  if (renderer.empty() || renderer == "auto") Host.Rendering = HostSettings::Renderer::Auto;
+  else if (renderer == "surface") Host.Rendering = HostSettings::Renderer::Surface;
+  else if (renderer == "accelerated") Host.Rendering = HostSettings::Renderer::Accelerated;
+  else SettingError("QUILMARA_RENDERER must be auto, surface or accelerated, not " + renderer);
+  std::string scale = Env("QUILMARA_SCALE");
+  if (!scale.empty()) {
+    int s = std::atoi(scale.c_str());
+    if (s < 1 || s > 8 || std::to_string(s) != scale) SettingError("QUILMARA_SCALE must be 1 ... 8, not " + scale);
+    Host.Scale = s;
+  }
+  Host.ScriptPath = Env("QUILMARA_SCRIPT");
+
+  std::string language = Env("QUILMARA_LANG");
+  if (language.empty() || language == "zh") Machine.Lang = Language::Chinese;
+  else if (language == "en") Machine.Lang = Language::English;
+  else SettingError("QUILMARA_LANG must be zh or en, not " + language);
+}
+
+}  // namespace
+
+void PlatformStart(int argc, char** argv) {
+  FreshState();
+  FreshSettings(false);
+  for (int i = 1; i < argc; ++i) Machine.Arguments.push_back(argv[i]);
+  ReadEnvironment();
+  if (!Host.Headless) {
+    UseBackend(NewWindowBackend());
+    return;
+  }
+  std::string text;
+  if (!Host.ScriptPath.empty()) {
+    std::ifstream in(HostPath(Host.ScriptPath), std::ios::binary);
+    if (!in) SettingError("cannot read the input script " + Host.ScriptPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+  }
+  std::string error;
+  std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(text, &error);
+  if (!b) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(2);
+  }
+  UseBackend(std::move(b));
+}
+
+bool PlatformStartHeadless(std::string_view script, std::string* error) {
+  FreshState();
+  FreshSettings(true);
+  std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(script, error);
+  if (!b) return false;
+  UseBackend(std::move(b));
+  return true;
+}

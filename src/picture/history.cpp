@@ -1,0 +1,271 @@
+// The picture's history: steps kept as the row spans they changed, in runs,
+// within the budget, and swapped with the screen for undo and redo.
+#include "picture/history.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/globals.h"
+#include "machine/graph.h"
+#include "picture/canvas.h"
+
+HistoryState History;
+
+namespace {
+
+int AreaWidth() { return History.Area.X2 - History.Area.X1 + 1; }
+int AreaHeight() { return History.Area.Y2 - History.Area.Y1 + 1; }
+
+bool SameArea(const Rect16& a, const Rect16& b) {
+  return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
+}
+
+// Runs F with the block outline off the screen, if it is on, and puts it
+// back afterwards, with the write mode as it was.
+template <typename F>
+void WithoutOutline(F f) {
+  if (!App.BlockDefined) {
+    f();
+    return;
+  }
+  const int16_t mode = GetWriteMode();
+  ToggleBlockOutline();
+  f();
+  ToggleBlockOutline();
+  SetWriteMode(mode);
+}
+
+const uint8_t* ScreenRow(int y) {
+  return Graph.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + History.Area.X1;
+}
+
+size_t RunAt(const uint8_t* p, size_t i, size_t n) {
+  size_t j = i + 1;
+  while (j < n && j - i < 259 && p[j] == p[i]) ++j;
+  return j - i;
+}
+
+// Drops steps until the history fits its budget: the oldest made, or when
+// every step is undone, the last that could be redone.
+void KeepToBudget() {
+  while (HistoryBytes() > HistoryBudget && History.Steps.size() > 1) {
+    if (History.Done > 0) {
+      History.StepBytes -= History.Steps.front().Bytes();
+      History.Steps.pop_front();
+      --History.Done;
+    } else {
+      History.StepBytes -= History.Steps.back().Bytes();
+      History.Steps.pop_back();
+    }
+  }
+}
+
+void NotePeak() { History.PeakBytes = std::max(History.PeakBytes, HistoryBytes()); }
+
+// Calls F (row, first column, count) for each span of the step.
+template <typename F>
+void EachSpan(const HistoryStep& s, F f) {
+  for (size_t r = 0; r + 1 < s.Spans.size(); r += 2)
+    if (s.Spans[r + 1] > 0) f(History.Area.Y1 + s.Top + static_cast<int>(r / 2), History.Area.X1 + s.Spans[r], s.Spans[r + 1]);
+}
+
+// Swaps the step's pixels with the screen's: its runs go onto the screen,
+// and what the screen held there becomes its runs.
+void Swap(HistoryStep& s) {
+  static std::vector<uint8_t> kept, shown;
+  kept.resize(s.Pixels);
+  shown.clear();
+  if (!DecodeRuns(s.Runs, kept.data(), s.Pixels)) return;
+  EachSpan(s, [&](int y, int x, int count) {
+    const uint8_t* row = Graph.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + x;
+    shown.insert(shown.end(), row, row + count);
+  });
+  size_t at = 0;
+  EachSpan(s, [&](int y, int x, int count) {
+    PutPixelRow(x, y, kept.data() + at, count, 16, Graph.Width);
+    at += static_cast<size_t>(count);
+  });
+  History.StepBytes -= s.Bytes();
+  EncodeRuns(shown.data(), shown.size(), s.Runs);
+  s.Runs.shrink_to_fit();
+  History.StepBytes += s.Bytes();
+}
+
+bool NamesDiffer(const HistoryStep& s) { return s.NameBefore != s.NameAfter || s.DirBefore != s.DirAfter; }
+
+}  // namespace
+
+size_t HistoryStep::Bytes() const {
+  return sizeof(HistoryStep) + Spans.capacity() * sizeof(uint16_t) + Runs.capacity() +
+         NameBefore.capacity() + DirBefore.capacity() + NameAfter.capacity() + DirAfter.capacity();
+}
+
+Rect16 HistoryArea() {
+  if (App.FullScreenMode) return Rect16{0, 0, GetMaxX(), GetMaxY()};
+  return App.CanvasRect;
+}
+
+void ResetHistory() {
+  const size_t peak = History.PeakBytes;
+  const uint64_t generation = History.Generation;
+  History = HistoryState{};
+  History.Area = HistoryArea();
+  History.Generation = generation + 1;
+  History.PeakBytes = peak;
+}
+
+void BeginStep() {
+  if (History.Open) EndStep();
+  const Rect16 area = HistoryArea();
+  if (!SameArea(area, History.Area) || area.X2 >= Graph.Width || area.Y2 >= Graph.Height || area.X1 < 0 ||
+      area.Y1 < 0)
+    ResetHistory();
+  if (History.Area.X2 >= Graph.Width || History.Area.Y2 >= Graph.Height) return;
+  const size_t w = static_cast<size_t>(AreaWidth());
+  History.Start.resize(w * static_cast<size_t>(AreaHeight()));
+  WithoutOutline([&] {
+    for (int y = 0; y < AreaHeight(); ++y)
+      std::memcpy(History.Start.data() + static_cast<size_t>(y) * w, ScreenRow(History.Area.Y1 + y), w);
+  });
+  History.StartName = App.PictureName;
+  History.StartDir = App.PictureDir;
+  History.Open = true;
+  NotePeak();
+}
+
+void EndStep() {
+  if (!History.Open) return;
+  History.Open = false;
+  if (!SameArea(HistoryArea(), History.Area)) return;  // the area changed shape: nothing to compare
+  const int w = AreaWidth(), h = AreaHeight();
+  HistoryStep s;
+  static std::vector<uint8_t> before;
+  before.clear();
+  int top = -1, bottom = -1;
+  std::vector<uint16_t> spans;
+  WithoutOutline([&] {
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* was = History.Start.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+      const uint8_t* now = ScreenRow(History.Area.Y1 + y);
+      if (std::memcmp(was, now, static_cast<size_t>(w)) == 0) {
+        if (top >= 0) spans.insert(spans.end(), {0, 0});
+        continue;
+      }
+      int first = 0, last = w - 1;
+      while (was[first] == now[first]) ++first;
+      while (was[last] == now[last]) --last;
+      if (top < 0) top = y;
+      bottom = y;
+      spans.push_back(static_cast<uint16_t>(first));
+      spans.push_back(static_cast<uint16_t>(last - first + 1));
+      before.insert(before.end(), was + first, was + last + 1);
+    }
+  });
+  const bool renamed = History.StartName != App.PictureName || History.StartDir != App.PictureDir;
+  if (top < 0 && !renamed) return;
+  if (top >= 0) {
+    spans.resize(static_cast<size_t>(bottom - top + 1) * 2);  // the unchanged rows below the last are not kept
+    s.Top = top;
+  }
+  s.Spans = std::move(spans);
+  s.Spans.shrink_to_fit();
+  s.Pixels = before.size();
+  EncodeRuns(before.data(), before.size(), s.Runs);
+  s.Runs.shrink_to_fit();
+  s.NameBefore = History.StartName;
+  s.DirBefore = History.StartDir;
+  s.NameAfter = App.PictureName;
+  s.DirAfter = App.PictureDir;
+  // A new step: the steps that could have been redone are gone.
+  while (History.Steps.size() > History.Done) {
+    History.StepBytes -= History.Steps.back().Bytes();
+    History.Steps.pop_back();
+  }
+  History.StepBytes += s.Bytes();
+  History.Steps.push_back(std::move(s));
+  ++History.Done;
+  KeepToBudget();
+  NotePeak();
+}
+
+bool SuspendStep() {
+  const bool open = History.Open;
+  EndStep();
+  return open;
+}
+
+bool CanUndo() { return History.Done > 0; }
+bool CanRedo() { return History.Done < History.Steps.size(); }
+
+namespace {
+
+// Undo (Forward false) or redo: swaps the step with the screen, then names
+// the picture as the step found it or left it.
+bool TurnStep(bool forward) {
+  HistoryStep& s = History.Steps[forward ? History.Done++ : --History.Done];
+  Swap(s);
+  ++History.Generation;
+  const bool renamed = NamesDiffer(s);
+  if (renamed) {
+    App.PictureName = forward ? s.NameAfter : s.NameBefore;
+    App.PictureDir = forward ? s.DirAfter : s.DirBefore;
+  }
+  KeepToBudget();  // the step's runs may have grown
+  NotePeak();
+  return renamed;
+}
+
+}  // namespace
+
+bool UndoStep() { return CanUndo() && TurnStep(false); }
+bool RedoStep() { return CanRedo() && TurnStep(true); }
+
+size_t HistoryBytes() { return History.StepBytes + History.Start.capacity(); }
+
+void EncodeRuns(const uint8_t* p, size_t n, std::vector<uint8_t>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < n) {
+    const size_t run = RunAt(p, i, n);
+    if (run >= 4) {
+      out.push_back(static_cast<uint8_t>(0x80 | p[i]));
+      out.push_back(static_cast<uint8_t>(run - 4));
+      i += run;
+      continue;
+    }
+    // Pairs of pixels up to the next run worth its two bytes and the pairs'
+    // byte that follows it: pixels that do not repeat cost half a byte each.
+    const size_t count = out.size();
+    out.push_back(0);
+    int pairs = 0;
+    while (i < n && pairs < 128 && (pairs == 0 || RunAt(p, i, n) < 6)) {
+      const uint8_t second = i + 1 < n ? p[i + 1] : 0;
+      out.push_back(static_cast<uint8_t>(p[i] << 4 | second));
+      i += 2;
+      ++pairs;
+    }
+    out[count] = static_cast<uint8_t>(pairs - 1);
+  }
+}
+
+bool DecodeRuns(const std::vector<uint8_t>& runs, uint8_t* pixels, size_t count) {
+  size_t at = 0, i = 0;
+  while (at < count) {
+    if (i >= runs.size()) return false;
+    const uint8_t t = runs[i++];
+    if (t & 0x80) {
+      if (i >= runs.size()) return false;
+      const size_t n = std::min<size_t>(runs[i++] + 4u, count - at);
+      std::memset(pixels + at, t & 0x0F, n);
+      at += n;
+      continue;
+    }
+    for (int k = 0; k <= t && at < count; ++k) {
+      if (i >= runs.size()) return false;
+      const uint8_t pair = runs[i++];
+      pixels[at++] = pair >> 4;
+      if (at < count) pixels[at++] = pair & 0x0F;
+    }
+  }
+  return true;
+}
