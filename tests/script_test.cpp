@@ -22,6 +22,8 @@ namespace {
 
 using K = ScriptEvent::Kind;
 
+int R(WindowRequest r) { return static_cast<int>(r); }
+
 // One event as the tests write it: kind, time in milliseconds, a, b, file.
 struct E {
   K What;
@@ -112,8 +114,15 @@ TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
       {"key scan 255\n", {{K::Key, 0, 0, 255}}, 20},
       {"snap out.png\n", {{K::Snap, 0, 0, 0, "out.png"}}, 0},
       {"snapcursor out.png\n", {{K::SnapCursor, 0, 0, 0, "out.png"}}, 0},
-      {"close\n", {{K::Close, 0}}, 0},
-      {"undo\nredo\n", {{K::Undo, 0}, {K::Redo, 0}}, 0},
+      {"close\n", {{K::Request, 0, R(WindowRequest::Close)}}, 0},
+      {"undo\nredo\n", {{K::Request, 0, R(WindowRequest::Undo)}, {K::Request, 0, R(WindowRequest::Redo)}}, 0},
+      {"copy\npaste\nfill\npick\n",
+       {{K::Request, 0, R(WindowRequest::Copy)},
+        {K::Request, 0, R(WindowRequest::Paste)},
+        {K::Request, 0, R(WindowRequest::Fill)},
+        {K::Request, 0, R(WindowRequest::Pick)}},
+       0},
+      {"drop  my picture.png \n", {{K::Request, 0, R(WindowRequest::Drop), 0, "my picture.png"}}, 0},
       {"wait 5\nmove 1 2\nwait 10\nkey b\nmove 3 4\n",
        {{K::Move, 5, 1, 2}, {K::Key, 15, 'b', 0}, {K::Move, 35, 3, 4}},
        35},
@@ -284,6 +293,10 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
                        "close now",
                        "undo 2",
                        "redo all",
+                       "copy it",
+                       "fill 1 2",
+                       "drop",
+                       "drop   ",
                        "jump 1 2",
                        "Move 1 2"};
   for (const char* line : bad) {
@@ -455,9 +468,10 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
   RecordKey(r, 105'000, 0, 72);  // within the 20 ms a key line takes
   RecordMove(r, 300'000, 0, 479);
   RecordButtons(r, 310'000, 2);
-  RecordClose(r, 400'000);
-  RecordHistoryKey(r, 450'000, false);
-  RecordHistoryKey(r, 450'500, true);
+  RecordRequest(r, 400'000, WindowRequest::Close);
+  RecordRequest(r, 450'000, WindowRequest::Undo);
+  RecordRequest(r, 450'500, WindowRequest::Redo);
+  RecordRequest(r, 460'000, WindowRequest::Drop, "/tmp/a b.png");
   ExpectEvents(r.Text,
                {{K::Move, 1, 10, 20},
                 {K::Press, 12, 1},
@@ -468,10 +482,11 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
                 {K::Key, 120, 0, 72},
                 {K::Move, 300, 0, 479},
                 {K::Press, 310, 2},
-                {K::Close, 400},
-                {K::Undo, 450},
-                {K::Redo, 450}},
-               450);
+                {K::Request, 400, R(WindowRequest::Close)},
+                {K::Request, 450, R(WindowRequest::Undo)},
+                {K::Request, 450, R(WindowRequest::Redo)},
+                {K::Request, 460, R(WindowRequest::Drop), 0, "/tmp/a b.png"}},
+               460);
 }
 
 // The window records the mouse as each poll showed it: a state the program

@@ -50,90 +50,7 @@ std::string RememberedName() {
   return PictureFile();
 }
 
-// The drawing state a caller of a poll is in, kept while the exit question
-// is asked over its screen and put back afterwards.
-struct CallerState {
-  int16_t WriteMode;
-  uint16_t Colour;
-  LineSettingsType Line;
-  FillSettingsType Fill;
-  int16_t X, Y;  // the current position
-  uint16_t Buttons;
-  int16_t MouseX, MouseY;
-  bool CursorShown;
-  CursorShape Shape;
-  bool ShapeSet;
-};
-
-CallerState KeepCallerState() {
-  CallerState c{GetWriteMode(), GetColor(), {}, {}, GetX(), GetY(), MouseState.Buttons, MouseState.X,
-                MouseState.Y, MouseState.CursorShown, MouseState.Shape, MouseState.ShapeSet};
-  GetLineSettings(c.Line);
-  GetFillSettings(c.Fill);
-  return c;
-}
-
-void RestoreCallerState(const CallerState& c) {
-  if (c.ShapeSet) SetCursorShape(c.Shape);
-  if (!c.CursorShown) HideMouse();
-  SetWriteMode(c.WriteMode);
-  SetColor(c.Colour);
-  SetLineStyle(c.Line.LineStyle, c.Line.Pattern, c.Line.Thickness);
-  SetFillStyle(c.Fill.Pattern, c.Fill.Colour);
-  MoveTo(c.X, c.Y);
-  MouseState.Buttons = c.Buttons;
-  MouseState.X = c.MouseX;
-  MouseState.Y = c.MouseY;
-}
-
-// Undo or redo, where the main loop or a tool has control; in a menu, a box
-// or a dialog the key does nothing. While a button is down the request waits
-// for its release: a stroke ends before it is undone.
-void AnswerHistoryRequest(WindowRequest request) {
-  if (App.QuitRequested || !(MainLoopAtItsOwnPoll() || ToolHasControl())) return;
-  if (MouseState.Buttons != 0) {
-    PostWindowRequest(request);
-    return;
-  }
-  const bool undo = request == WindowRequest::Undo;
-  const bool reopen = SuspendStep();
-  if (undo ? CanUndo() : CanRedo()) {
-    const CallerState caller = KeepCallerState();
-    SetWriteMode(CopyPut);  // a line tool waits in XOR mode
-    SetLineStyle(SolidLn, 0, NormWidth);
-    const bool shown = MouseState.CursorShown;
-    HideMouse();
-    DropBlock();
-    if (undo ? UndoStep() : RedoStep()) DrawNameField();
-    if (shown) ShowMouse();
-    RestoreCallerState(caller);
-  }
-  if (reopen) BeginStep();
-}
-
 }  // namespace
-
-void AnswerWindowRequest(WindowRequest request) {
-  if (request == WindowRequest::Undo || request == WindowRequest::Redo) {
-    AnswerHistoryRequest(request);
-    return;
-  }
-  if (request != WindowRequest::Close || App.QuitRequested) return;
-  const CallerState caller = KeepCallerState();
-  SetWriteMode(CopyPut);
-  SetLineStyle(SolidLn, 0, NormWidth);
-  SetCursorShape(CursorHand);
-  AskExit();
-  // A close meanwhile was answered by this question; undo and redo do
-  // nothing in a box.
-  DropWindowRequests(WindowRequest::Close);
-  DropWindowRequests(WindowRequest::Undo);
-  DropWindowRequests(WindowRequest::Redo);
-  if (App.QuitRequested && !MainLoopAtItsOwnPoll()) ShutDown();
-  // The click that answered is not taken for the caller's.
-  WaitButtonRelease();
-  RestoreCallerState(caller);
-}
 
 void StartGraphics(std::string_view driverPath) {
   int16_t driver = Detect, mode = 0;
@@ -180,7 +97,7 @@ void WriteSettings() {
 
 void FarewellScreen() {
   // From here on a close of the window ends the wait instead of asking.
-  SetWindowRequestHandler(nullptr);
+  AnswerWindowRequestsAtPolls(false);
   ClearDevice();
   HideMouse();
   DrawFramedPanel(150, 100, 450, 300, 7, false);
@@ -206,7 +123,7 @@ void StartUp() {
   App = AppGlobals{};
   MouseState = MouseModuleState{};
   Font = FontModuleState{};
-  SetWindowRequestHandler(AnswerWindowRequest);
+  AnswerWindowRequestsAtPolls(true);
 
   // Font module start-up.
   if (!FileExists(FontFileName)) {

@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "machine/requests.h"
-
 // Runs the whole program: start-up, the main loop, shut-down. Never returns;
 // the process ends with the exit code of its end.
 [[noreturn]] void QuilmaraMain(int argc, char** argv);
@@ -30,11 +28,3 @@ void WriteSettings();
 // Draws the farewell screen and waits for a key, a mouse button or a close of
 // the window.
 void FarewellScreen();
-
-// The program's answer to the window's close button, wherever control is
-// (start-up registers it with the input layer): the exit question of File,
-// Exit over whatever is on the screen, drawn in copy mode with a solid thin
-// line. "确定" ends the program through its shut-down (at a poll of the main
-// loop itself, the main loop ends); "取消" puts the screen back and leaves the
-// caller's drawing settings, pointer and MouseState as they were.
-void AnswerWindowRequest(WindowRequest request);

@@ -2,6 +2,7 @@
 // from a script in virtual time (10 microseconds per poll), snapshots on the
 // script's command, and the end-of-script rule.
 #include <cstdio>
+#include <optional>
 
 #include "host/backend.h"
 #include "host/script.h"
@@ -26,8 +27,18 @@ class HeadlessBackend : public DisplayBackend {
 
   void Tick() override {
     now_ += kPollUs;
+    // A request that found the queue full holds the script back until there
+    // is room: no request of a script is ever dropped.
+    if (held_ && !Post(*held_)) return;
+    held_.reset();
     ScriptEvent change;
-    while (NextScriptChange(script_, place_, now_, change)) Apply(change);
+    while (NextScriptChange(script_, place_, now_, change)) {
+      if (change.What == ScriptEvent::Request && !Post(change)) {
+        held_ = change;
+        return;
+      }
+      Apply(change);
+    }
     if (now_ > script_.EndUs + kGraceUs) {
       std::fprintf(stderr, "input script ended\n");
       ProcessExit(124);
@@ -43,9 +54,7 @@ class HeadlessBackend : public DisplayBackend {
       case ScriptEvent::Press: MouseDriverSetButtons(static_cast<uint16_t>(e.A)); break;
       case ScriptEvent::Release: MouseDriverSetButtons(0); break;
       case ScriptEvent::Key: KeyboardPush(static_cast<uint8_t>(e.A), static_cast<uint8_t>(e.B)); break;
-      case ScriptEvent::Close: PostWindowRequest(WindowRequest::Close); break;
-      case ScriptEvent::Undo: PostWindowRequest(WindowRequest::Undo); break;
-      case ScriptEvent::Redo: PostWindowRequest(WindowRequest::Redo); break;
+      case ScriptEvent::Request: break;  // posted by Tick
       case ScriptEvent::Snap:
       case ScriptEvent::SnapCursor: {
         if (!WriteSnapshot(HostPath(e.File), e.What == ScriptEvent::SnapCursor))
@@ -56,8 +65,15 @@ class HeadlessBackend : public DisplayBackend {
     }
   }
 
+  // A request of the script's to the window; false when the queue was full.
+  static bool Post(const ScriptEvent& e) {
+    const auto r = static_cast<WindowRequest>(e.A);
+    return PostWindowRequest(r, e.File.empty() ? e.File : HostPath(e.File));
+  }
+
   Script script_;
   ScriptPlace place_;
+  std::optional<ScriptEvent> held_;
   int64_t now_ = 0;
 };
 

@@ -51,12 +51,9 @@ void RecordKey(InputRecorder& r, int64_t us, uint8_t ascii, uint8_t scan) {
   r.WrittenMs += 20;
 }
 
-void RecordClose(InputRecorder& r, int64_t us) {
+void RecordRequest(InputRecorder& r, int64_t us, WindowRequest request, const std::string& file) {
   WaitUntil(r, us);
-  r.Text += "close\n";
-}
-
-void RecordHistoryKey(InputRecorder& r, int64_t us, bool redo) {
-  WaitUntil(r, us);
-  r.Text += redo ? "redo\n" : "undo\n";
+  r.Text += WindowRequestWord(request);
+  if (!file.empty()) r.Text += " " + file;
+  r.Text += "\n";
 }

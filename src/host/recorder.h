@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/requests.h"
+
 struct InputRecorder {
   std::string Text;       // the script so far
   int64_t WrittenMs = 0;  // the script's time after its last line
@@ -26,6 +28,6 @@ void RecordButtons(InputRecorder& r, int64_t us, uint16_t buttons);
 // shows each state at a poll of its own.
 void RecordPoll(InputRecorder& r, int64_t us, int x, int y, uint16_t buttons);
 void RecordKey(InputRecorder& r, int64_t us, uint8_t ascii, uint8_t scan);
-void RecordClose(InputRecorder& r, int64_t us);
-// The window keys of the picture's history, as the lines "undo" and "redo".
-void RecordHistoryKey(InputRecorder& r, int64_t us, bool redo);
+// A request of the window's (its close button, a window key, a dropped file)
+// as its script line: its word, and for a drop the file's host path.
+void RecordRequest(InputRecorder& r, int64_t us, WindowRequest request, const std::string& file = {});

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "host/keys.h"
+#include "machine/requests.h"
 
 namespace {
 
@@ -175,21 +176,6 @@ const Command kCommands[] = {
        t.Add(ScriptEvent::SnapCursor, 0, 0, a.Text);
        return true;
      }},
-    {"close", {}, "close takes nothing",
-     [](const Args&, Timeline& t, std::string&) {
-       t.Add(ScriptEvent::Close);
-       return true;
-     }},
-    {"undo", {}, "undo takes nothing",
-     [](const Args&, Timeline& t, std::string&) {
-       t.Add(ScriptEvent::Undo);
-       return true;
-     }},
-    {"redo", {}, "redo takes nothing",
-     [](const Args&, Timeline& t, std::string&) {
-       t.Add(ScriptEvent::Redo);
-       return true;
-     }},
     {"end", {{Arg::Rest}}, "", AddNothing, true},
 };
 
@@ -285,6 +271,49 @@ bool ReadArgs(const Command& c, const std::vector<std::string_view>& w, std::str
 
 }  // namespace
 
+namespace {
+
+// A request of the window's, by its word: the rest of the line (blanks cut
+// off both ends) is the file that "drop" takes.
+bool AddRequest(const WindowRequestName& r, std::string_view rest, Timeline& t, std::string& why) {
+  const size_t from = rest.find_first_not_of(" \t"), to = rest.find_last_not_of(" \t");
+  const std::string file = from == std::string_view::npos ? "" : std::string(rest.substr(from, to - from + 1));
+  if (r.TakesFile && file.empty()) why = std::string(r.Word) + " needs a file";
+  if (!r.TakesFile && !file.empty()) why = std::string(r.Word) + " takes nothing";
+  if (!why.empty()) return false;
+  t.Add(ScriptEvent::Request, static_cast<int>(r.Request), 0, file);
+  return true;
+}
+
+// Reads one line that is not blank or a comment into the timeline; false
+// (with the reason) when it cannot be read. Ends is set by "end".
+bool ParseLine(std::string_view line, const std::vector<std::string_view>& w, Timeline& t, std::string& why,
+               bool& ends) {
+  const size_t after = static_cast<size_t>(w[0].data() - line.data()) + w[0].size();
+  if (const WindowRequestName* r = WindowRequestOfWord(w[0])) return AddRequest(*r, line.substr(after), t, why);
+  const Command* c = nullptr;
+  for (const Command& k : kCommands)
+    if (k.Name == w[0]) c = &k;
+  if (!c) {
+    why = "unknown command";
+    return false;
+  }
+  Args a;
+  if (!ReadArgs(*c, w, line.substr(after), a, why)) {
+    if (why.empty()) why = c->Usage;
+    return false;
+  }
+  if (!c->Add(a, t, why)) return false;
+  if (t.Overrun) {
+    why = "the script's clock would go past its end";
+    return false;
+  }
+  ends = c->Ends;
+  return true;
+}
+
+}  // namespace
+
 bool ParseScript(std::string_view text, Script& script, std::string& error) {
   script = Script{};
   Timeline t{script};
@@ -299,21 +328,13 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = Words(line);
     if (!w.empty() && w[0][0] != '#') {
-      auto fail = [&](const std::string& why) {
+      std::string why;
+      bool ends = false;
+      if (!ParseLine(line, w, t, why, ends)) {
         error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + std::string(line);
         return false;
-      };
-      const Command* c = nullptr;
-      for (const Command& k : kCommands)
-        if (k.Name == w[0]) c = &k;
-      if (!c) return fail("unknown command");
-      const size_t after = static_cast<size_t>(w[0].data() - line.data()) + w[0].size();
-      Args a;
-      std::string why;
-      if (!ReadArgs(*c, w, line.substr(after), a, why)) return fail(why.empty() ? c->Usage : why);
-      if (!c->Add(a, t, why)) return fail(why);
-      if (t.Overrun) return fail("the script's clock would go past its end");
-      if (c->Ends) break;
+      }
+      if (ends) break;
     }
     if (end == text.size()) break;
   }

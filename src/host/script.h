@@ -10,12 +10,13 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Close, Undo, Redo, Drag };
+  // A Request is one of the window's (machine/requests.h), by its word.
+  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Request, Drag };
   int64_t TimeUs = 0;  // when it takes effect: the first poll at or after this time
   Kind What = Move;
-  int A = 0;           // x, the buttons, or the key's character code; a drag's first x
+  int A = 0;           // x, the buttons, the key's character code or the request; a drag's first x
   int B = 0;           // y, or the key's scan code; a drag's first y
-  std::string File;    // snapshot path
+  std::string File;    // a snapshot's path, a dropped file's host path
   // A drag: from (A, B) to (ToX, ToY) with Buttons down, in Steps steps.
   int ToX = 0;
   int ToY = 0;
@@ -42,6 +43,6 @@ struct ScriptPlace {
   int Part = 0;     // the change of it to play next (a drag has several)
 };
 // The next change of the input due at the time Now (a move, press, release,
-// key, snapshot, close, undo or redo: a drag comes as its moves, its press and its
-// release, each at its time); false when none is due yet.
+// key, snapshot or request of the window's: a drag comes as its moves, its
+// press and its release, each at its time); false when none is due yet.
 bool NextScriptChange(const Script& script, ScriptPlace& place, int64_t nowUs, ScriptEvent& change);

@@ -541,15 +541,15 @@ class WindowBackend : public DisplayBackend {
     if (WindowRequestPending(WindowRequest::Close)) return;
     PostWindowRequest(WindowRequest::Close);
     if (!Recording()) return;
-    RecordClose(recorder_, Microseconds());
+    RecordRequest(recorder_, Microseconds(), WindowRequest::Close);
     FlushRecording();
   }
 
   // Undo or redo: a request of the window's, in the recording as its line.
   void RequestHistoryStep(bool redo) {
-    PostWindowRequest(redo ? WindowRequest::Redo : WindowRequest::Undo);
-    if (!Recording()) return;
-    RecordHistoryKey(recorder_, Microseconds(), redo);
+    const WindowRequest r = redo ? WindowRequest::Redo : WindowRequest::Undo;
+    if (!PostWindowRequest(r) || !Recording()) return;
+    RecordRequest(recorder_, Microseconds(), r);
     FlushRecording();
   }
 

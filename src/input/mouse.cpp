@@ -8,22 +8,21 @@ MouseModuleState MouseState;
 
 namespace {
 
-// Hands every waiting request of the window to the handler, unless the
-// handler is running already; true when it ran. A request the handler posts
+// Hands every waiting request of the window to the program's answer, unless
+// an answer is running already; true when one ran. A request an answer posts
 // again (to answer it at a later poll) waits for that poll.
 bool AnswerWindowRequests() {
-  if (!MouseState.RequestHandler || MouseState.AnsweringRequest || WindowRequests.Count == 0) return false;
+  if (!MouseState.AnswersRequests || MouseState.AnsweringRequest || WindowRequests.Count == 0) return false;
   MouseState.AnsweringRequest = true;
-  WindowRequest r;
-  for (int waiting = WindowRequests.Count; waiting > 0 && TakeWindowRequest(r); --waiting)
-    MouseState.RequestHandler(r);
+  PostedRequest r;
+  for (int waiting = WindowRequests.Count; waiting > 0 && TakeWindowRequest(r); --waiting) AnswerWindowRequest(r);
   MouseState.AnsweringRequest = false;
   return true;
 }
 
 }  // namespace
 
-void SetWindowRequestHandler(WindowRequestHandler handler) { MouseState.RequestHandler = handler; }
+void AnswerWindowRequestsAtPolls(bool answer) { MouseState.AnswersRequests = answer; }
 
 void ResetMouse() {
   MouseState.MousePresent = MouseDriverReset() != 0;

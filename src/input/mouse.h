@@ -1,6 +1,6 @@
 // The mouse and the keyboard as the program sees them: the shared mouse
-// record, pointer visibility and shapes, click tests and key reads, and the
-// answer to the window's requests, which every poll gives.
+// record, pointer visibility and shapes, click tests and key reads; and the
+// window's requests, which every poll hands to the program's answer.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,6 @@ struct CursorShape {
   int16_t HotY;
 };
 
-// What the program does with a request of the window's (the close button,
-// undo and redo): called at a poll, it may draw and poll itself, and gives
-// the poll back as it found it.
-using WindowRequestHandler = void (*)(WindowRequest request);
-
 // The mouse module's state. Buttons holds 0 none, 1 left, 2 right, 3 both
 // after a mouse poll, or a key's code after a key was read (extended keys as
 // 100 plus the scan code).
@@ -32,8 +27,8 @@ struct MouseModuleState {
   bool CursorShown = false;   // the program has shown the pointer
   CursorShape Shape{};        // the pointer shape set last
   bool ShapeSet = false;      // a shape has been set since the reset
-  WindowRequestHandler RequestHandler = nullptr;
-  bool AnsweringRequest = false;  // the handler runs: its own polls do not call it again
+  bool AnswersRequests = false;   // the polls hand the window's requests to the program
+  bool AnsweringRequest = false;  // an answer runs: its own polls do not answer again
 };
 
 extern MouseModuleState MouseState;
@@ -52,11 +47,15 @@ void ResetMouse();
 // Show and hide are idempotent: the driver is called only when the state changes.
 void ShowMouse();
 void HideMouse();
-// The program's answer to the window's requests, set once at start-up
-// (nullptr: the requests are left waiting). From then on each poll of this
-// module (PollMouse and every test built on it, KeyPressed, the wait of
-// ReadKey) passes every waiting request to it, after the poll itself.
-void SetWindowRequestHandler(WindowRequestHandler handler);
+// From start-up on (true) each poll of this module (PollMouse and every test
+// built on it, KeyPressed, the wait of ReadKey) hands every waiting request of
+// the window's to AnswerWindowRequest, after the poll itself; false (the
+// farewell screen) leaves them waiting.
+void AnswerWindowRequestsAtPolls(bool answer);
+// The program's answer to one request of the window's, wherever control is
+// (app/requests.cpp, where one table says where each request may act): it
+// may draw and poll itself, and gives the poll back as it found it.
+void AnswerWindowRequest(const PostedRequest& request);
 
 // Reads the buttons and the position into MouseState.
 void PollMouse();

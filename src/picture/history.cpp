@@ -107,10 +107,8 @@ Rect16 HistoryArea() {
 
 void ResetHistory() {
   const size_t peak = History.PeakBytes;
-  const uint64_t generation = History.Generation;
   History = HistoryState{};
   History.Area = HistoryArea();
-  History.Generation = generation + 1;
   History.PeakBytes = peak;
 }
 
@@ -204,7 +202,6 @@ namespace {
 bool TurnStep(bool forward) {
   HistoryStep& s = History.Steps[forward ? History.Done++ : --History.Done];
   Swap(s);
-  ++History.Generation;
   const bool renamed = NamesDiffer(s);
   if (renamed) {
     App.PictureName = forward ? s.NameAfter : s.NameBefore;

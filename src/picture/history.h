@@ -37,7 +37,6 @@ struct HistoryState {
   bool Open = false;              // a step has begun and not ended
   std::vector<uint8_t> Start;     // the area as the open step found it
   std::string StartName, StartDir;
-  uint64_t Generation = 0;        // counts undos, redos and fresh starts
   size_t PeakBytes = 0;           // the most HistoryBytes has been
 };
 
@@ -66,7 +65,7 @@ bool CanRedo();
 // the next undone step again, by swapping the step's pixels with the
 // screen's; the block outline must be off the screen. The picture's name
 // and place follow; true when they changed (the caller redraws the name
-// field). Each adds one to Generation.
+// field).
 bool UndoStep();
 bool RedoStep();
 // What the history holds now: its steps and the copy of the open step.

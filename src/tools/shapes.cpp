@@ -8,27 +8,22 @@
 #include "input/mouse.h"
 #include "machine/graph.h"
 #include "picture/canvas.h"
-#include "picture/history.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
 
 namespace {
 
-// The block tool's run: whether it has drawn an outline yet.
-struct BlockRun {
-  bool Running = false;
-  bool HasPress = false;
+// What the running shape tool keeps of the picture it draws on. An undo or a
+// redo while it has control replaces the picture, and the tool's entry in
+// the tool table forgets it (RubberBandForgets, CircleForgets, BlockForgets).
+struct ShapeRun {
+  bool HasBand = false;    // the line or rectangle tool: the last band of the run is on the screen
+  bool HasCentre = false;  // the circle tool: a centre is set and the square around it saved
+  SavedImage Square;
+  bool BlockRuns = false;  // the block tool: it has control,
+  bool HasPress = false;   // and has drawn an outline
 };
-BlockRun blockRun;
-
-// True once an undo or a redo has changed the picture since Seen, which then
-// catches up: what a tool remembers of the picture (a line drawn in XOR, a
-// centre and the square saved around it) is then forgotten.
-bool PictureChanged(uint64_t& seen) {
-  if (seen == History.Generation) return false;
-  seen = History.Generation;
-  return true;
-}
+ShapeRun run;
 
 // The canvas corners a tool was called with; a point is in the canvas only
 // strictly between them.
@@ -112,26 +107,23 @@ void DragBand(RubberBand& b, const Canvas& c) {
 // tool ends when the last poll found the pointer outside the canvas.
 void RubberBandTool(OutlineKind kind, const Canvas& c) {
   SetWriteMode(XORPut);
-  bool hasBand = false;
+  run.HasBand = false;
   RubberBand band;
-  uint64_t seen = History.Generation;
   PollMouse();
   while (c.HasPointer()) {
     WaitClickOrKey();
-    if (PictureChanged(seen)) hasBand = false;
     if (MouseState.Buttons == 1 && c.HasPointer()) {
       band = SeedBand(kind, 1);
       DrawBandHidden(band);
-      hasBand = true;
+      run.HasBand = true;
     }
-    if (hasBand) DragBand(band, c);
-    if (hasBand && RightButtonDown()) {
+    if (run.HasBand) DragBand(band, c);
+    if (run.HasBand && RightButtonDown()) {
       WaitButtonRelease();
-      if (!PictureChanged(seen)) DrawBandHidden(band);
-      else hasBand = false;
+      if (run.HasBand) DrawBandHidden(band);
     }
-    if (PictureChanged(seen)) hasBand = false;
   }
+  run.HasBand = false;
   SetWriteMode(CopyPut);
 }
 
@@ -155,29 +147,19 @@ void RectangleTool(int x1, int y1, int x2, int y2) {
 
 void CircleTool(int x1, int y1, int x2, int y2) {
   const Canvas c{x1, y1, x2, y2};
-  bool hasCentre = false;
+  run.HasCentre = false;
   bool pressOnCentre = false;  // the left button has stayed down since it set the centre
   int cx = 0, cy = 0, r = 0, half = 0;
-  SavedImage square;
-  uint64_t seen = History.Generation;
   PollMouse();
   while (c.HasPointer()) {
-    // An undo or a redo took the centre mark with the picture under it.
-    auto forget = [&] {
-      if (!PictureChanged(seen) || !hasCentre) return;
-      FreeImage(square);
-      hasCentre = false;
-    };
-    forget();
     // A left press sets a new centre at every poll while it lasts, except
     // while the pointer stays on the centre this press has set: saving the
     // square again there would keep the centre mark in it for good.
     const bool left = LeftButtonDown();
-    forget();
     if (!left) pressOnCentre = false;
     if (left && c.HasPointer() && !(pressOnCentre && MouseState.X == cx && MouseState.Y == cy)) {
       // A new centre fixes whatever was drawn from the old one.
-      if (hasCentre) FreeImage(square);
+      if (run.HasCentre) FreeImage(run.Square);
       cx = MouseState.X;
       cy = MouseState.Y;
       r = std::min({MaxCircleRadius, cx - x1, x2 - cx, cy - y1, y2 - cy});
@@ -185,34 +167,31 @@ void CircleTool(int x1, int y1, int x2, int y2) {
       // beyond a square of half side 1.
       half = std::max(r, MarkReach());
       HideMouse();
-      square = CaptureImage(cx - half, cy - half, cx + half, cy + half, false);
+      run.Square = CaptureImage(cx - half, cy - half, cx + half, cy + half, false);
       Circle(cx, cy, 1);
-      hasCentre = true;
+      run.HasCentre = true;
       pressOnCentre = true;
       ShowMouse();
     }
-    const bool right = hasCentre && RightButtonDown();
-    forget();
-    if (right && hasCentre && WithinRadius(MouseState.X, MouseState.Y, cx, cy, r)) {
+    const bool right = run.HasCentre && RightButtonDown();
+    if (right && run.HasCentre && WithinRadius(MouseState.X, MouseState.Y, cx, cy, r)) {
       // The radius is taken where the right button is let go.
       WaitButtonRelease();
-      forget();
-      if (!hasCentre) continue;
+      if (!run.HasCentre) continue;
       HideMouse();
-      PutImage(cx - half, cy - half, square.Image, NormalPut);
+      PutImage(cx - half, cy - half, run.Square.Image, NormalPut);
       Circle(cx, cy, static_cast<uint16_t>(Distance(cx, cy, MouseState.X, MouseState.Y)));
       ShowMouse();
     }
   }
-  if (hasCentre) FreeImage(square);
+  CircleForgets();
 }
 
 void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
   const Canvas c{x1, y1, x2, y2};
   App.BlockDefined = true;
-  bool& hasPress = blockRun.HasPress;
-  blockRun = BlockRun{true, false};
-  uint64_t seen = History.Generation;
+  run.BlockRuns = true;
+  run.HasPress = false;
   RubberBand outline;
   SetWriteMode(XORPut);
   const uint16_t colour = GetColor();
@@ -227,13 +206,11 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
     if (!PointInRect(x, y, x1, y1, x2, y2)) break;
     if (RightButtonDown()) break;
     const bool left = LeftButtonDown();
-    // An undo or a redo took the outline off with the block (DropBlock).
-    if (PictureChanged(seen)) hasPress = false;
     if (left && c.HasPointer()) {
       // The outline of the previous press is always on the screen, even when
       // no drag step followed it, so it is removed before a new one starts.
-      if (hasPress) DrawBandHidden(outline);
-      hasPress = true;
+      if (run.HasPress) DrawBandHidden(outline);
+      run.HasPress = true;
       App.BlockDefined = true;
       outline = SeedBand(OutlineKind::Rectangle, 2);
       keep();
@@ -244,9 +221,8 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
     }
   }
   // A run that ended before any press marked nothing: there is no block.
-  if (PictureChanged(seen)) hasPress = false;
-  if (!hasPress) App.BlockDefined = false;
-  blockRun = BlockRun{};
+  if (!run.HasPress) App.BlockDefined = false;
+  run.BlockRuns = run.HasPress = false;
   SetWriteMode(CopyPut);
   SetColor(colour);
   SetLineStyle(line.LineStyle, 0, line.Thickness);
@@ -255,6 +231,16 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
 void DropBlock() {
   if (!App.BlockDefined) return;
   // The block tool marks the block as it starts, before its first outline.
-  if (!(blockRun.Running && !blockRun.HasPress)) ToggleBlockOutline();
+  if (!(run.BlockRuns && !run.HasPress)) ToggleBlockOutline();
   App.BlockDefined = false;
 }
+
+void RubberBandForgets() { run.HasBand = false; }
+
+void CircleForgets() {
+  if (run.HasCentre) FreeImage(run.Square);
+  run.HasCentre = false;
+}
+
+// An undo or a redo took the outline off with the block (DropBlock).
+void BlockForgets() { run.HasPress = false; }

@@ -39,3 +39,10 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block);
 // Before an undo or a redo: takes the block outline off the screen, if it is
 // on, and cancels the block. Leaves the write mode at copy.
 void DropBlock();
+
+// The shape tools' entries in the tool table for an undo or a redo while
+// they have control: each forgets what it keeps of the picture (the line or
+// rectangle of the run, the centre and its saved square, the block's outline).
+void RubberBandForgets();
+void CircleForgets();
+void BlockForgets();

@@ -21,13 +21,13 @@ void RunBlock(const Rect16& c) { BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect
 }  // namespace
 
 const ToolEntry ToolTable[7] = {
-    {Tool::Pen, RunPen, 1, 0, nullptr, false, false},                         // "画笔"
-    {Tool::Brush, RunBrush, 2, 0, nullptr, false, false},                     // "刷子"
-    {Tool::Circle, RunCircle, 3, 1, nullptr, false, true},                    // "多用板", "正圆"
-    {Tool::Ellipse, RunPen, 3, 2, &Text::EllipseNotAvailable, false, false},  // "多用板", "椭圆"
-    {Tool::Rectangle, RunRectangle, 3, 3, nullptr, false, true},              // "多用板", "矩形"
-    {Tool::Line, RunLine, 3, 4, nullptr, false, true},                        // "多用板", "直尺"
-    {Tool::Block, RunBlock, 0, 0, nullptr, true, false},                      // the Edit menu's "定义块"
+    {Tool::Pen, RunPen, 1, 0, nullptr, false, false, nullptr},                          // "画笔"
+    {Tool::Brush, RunBrush, 2, 0, nullptr, false, false, nullptr},                      // "刷子"
+    {Tool::Circle, RunCircle, 3, 1, nullptr, false, true, CircleForgets},               // "多用板", "正圆"
+    {Tool::Ellipse, RunPen, 3, 2, &Text::EllipseNotAvailable, false, false, nullptr},   // "多用板", "椭圆"
+    {Tool::Rectangle, RunRectangle, 3, 3, nullptr, false, true, RubberBandForgets},     // "多用板", "矩形"
+    {Tool::Line, RunLine, 3, 4, nullptr, false, true, RubberBandForgets},               // "多用板", "直尺"
+    {Tool::Block, RunBlock, 0, 0, nullptr, true, false, BlockForgets},                  // the Edit menu's "定义块"
 };
 
 const ToolEntry& ToolEntryOf(int16_t number) {
@@ -44,6 +44,11 @@ const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem) {
 }
 
 bool ToolHasControl() { return toolRuns; }
+
+void ToolPictureReplaced() {
+  const ToolEntry& t = ToolEntryOf(App.CurrentTool);
+  if (t.PictureReplaced) t.PictureReplaced();
+}
 
 void RunCurrentTool() {
   const ToolEntry& t = ToolEntryOf(App.CurrentTool);

@@ -29,6 +29,11 @@ struct ToolEntry {
   // What the tool draws while it has control is one step of the picture's
   // history (the pen and the brush make a step of each stroke themselves).
   bool RunIsStep;
+  // Called when an undo or a redo replaced the picture while the tool has
+  // control: the tool forgets what it keeps of the picture it drew on (a line
+  // in XOR, a centre and the square saved around it); nullptr when it keeps
+  // nothing.
+  void (*PictureReplaced)();
 };
 
 extern const ToolEntry ToolTable[7];
@@ -43,3 +48,6 @@ const ToolEntry* ToolOfMenu(uint16_t menuItem, uint16_t shapesItem);
 void RunCurrentTool();
 // True while a tool has control.
 bool ToolHasControl();
+// The picture was replaced under the tool that has control: its entry's
+// PictureReplaced, if any.
+void ToolPictureReplaced();
