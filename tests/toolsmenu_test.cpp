@@ -14,6 +14,7 @@
 #include "files/picturefile.h"
 #include "host/settings.h"
 #include "menus/editmenu.h"
+#include "menus/viewmenu.h"
 #include "program_support.h"
 #include "screen/geometry.h"
 #include "screen/images.h"

@@ -8,6 +8,7 @@
 #include "menus/editmenu.h"
 #include "menus/filemenu.h"
 #include "menus/toolsmenu.h"
+#include "menus/viewmenu.h"
 #include "picture/canvas.h"
 #include "picture/history.h"
 #include "screen/geometry.h"
@@ -113,25 +114,49 @@ void RecallCanvas(const Rect16& button, const TripleImage& slot, bool full) {
   ShowMouse();
 }
 
-void MenuCommand(int k) {
-  switch (k) {
-    case 0: FileMenu(); break;
-    case 1: EditMenu(); break;
-    case 2: ToolsMenu(); break;
-    case 3: ViewMenu(); break;
-    case 4:
-      WaitButtonRelease();
-      HelpBox();
-      break;
-    default:
-      HideMouse();
-      BeginStep();
-      ClearCanvas();
-      EndStep();
-      ShowMouse();
-      break;
-  }
+void Help() {
+  WaitButtonRelease();
+  HelpBox();
 }
+
+void Clear() {
+  HideMouse();
+  BeginStep();
+  ClearCanvas();
+  EndStep();
+  ShowMouse();
+}
+
+// The stores: the left button the first, the right one the second.
+void Store(uint16_t b) {
+  const Rect16& button = MainWindowLayout().MenuButtons[6];
+  if (b == 1) StoreCanvas(button, App.StoreSlot1, App.StoreSlot1Full);
+  else StoreCanvas(button, App.StoreSlot2, App.StoreSlot2Full);
+}
+
+void Recall(uint16_t b) {
+  const Rect16& button = MainWindowLayout().MenuButtons[7];
+  if (b == 1) RecallCanvas(button, App.StoreSlot1, App.StoreSlot1Full);
+  else RecallCanvas(button, App.StoreSlot2, App.StoreSlot2Full);
+}
+
+// The menu-bar buttons, left to right ("程序" ... "映像"). A button that takes
+// any mouse button sinks under the press before its command; the two stores
+// take the left or the right button alone, and sink in their command.
+struct MenuBarButton {
+  bool AnyButton;
+  void (*Command)(uint16_t buttons);
+};
+const MenuBarButton kMenuBar[8] = {
+    {true, [](uint16_t) { FileMenu(); }},   // "程序"
+    {true, [](uint16_t) { EditMenu(); }},   // "编辑"
+    {true, [](uint16_t) { ToolsMenu(); }},  // "工具"
+    {true, [](uint16_t) { ViewMenu(); }},   // "查看"
+    {true, [](uint16_t) { Help(); }},       // "帮助"
+    {true, [](uint16_t) { Clear(); }},      // "清屏"
+    {false, Store},                         // "暂存"
+    {false, Recall},                        // "映像"
+};
 
 // A press outside the canvas, on whatever control is under the pointer.
 void Dispatch() {
@@ -146,25 +171,14 @@ void Dispatch() {
     PressButton(PressStyle::Flash, l.TitleBox);
     SetBkColor(0);
   } else {
-    // The first six buttons run their command with any mouse button; the
-    // two stores take the left button for the first store, the right one for
-    // the second.
-    for (int k = 0; k < 6; ++k) {
-      if (!Inside(l.MenuButtons[k])) continue;
-      PressButton(PressStyle::Sink, l.MenuButtons[k]);
-      MenuCommand(k);
-      return;
-    }
     const uint16_t b = MouseState.Buttons;
-    if (b != 1 && b != 2) return;
-    const Rect16& store = l.MenuButtons[6];
-    const Rect16& recall = l.MenuButtons[7];
-    if (Inside(store)) {
-      if (b == 1) StoreCanvas(store, App.StoreSlot1, App.StoreSlot1Full);
-      else StoreCanvas(store, App.StoreSlot2, App.StoreSlot2Full);
-    } else if (Inside(recall)) {
-      if (b == 1) RecallCanvas(recall, App.StoreSlot1, App.StoreSlot1Full);
-      else RecallCanvas(recall, App.StoreSlot2, App.StoreSlot2Full);
+    for (int k = 0; k < 8; ++k) {
+      if (!Inside(l.MenuButtons[k])) continue;
+      const MenuBarButton& button = kMenuBar[k];
+      if (button.AnyButton) PressButton(PressStyle::Sink, l.MenuButtons[k]);
+      else if (b != 1 && b != 2) return;
+      button.Command(b);
+      return;
     }
   }
 }

@@ -26,10 +26,9 @@ SavedLineSettingsRec SavedLineSettings;
 
 namespace {
 
-void LineType() {
-  SetUpMenu(MenuA, 130, 60, 110, Text::LineTypeItems, 5);
-  const uint16_t s = ListMenu(MenuA);
-  CloseMenu(MenuA);
+// The line type sub-menu's choice: the thickness (1 ... 3) or the style
+// (4 solid, 5 dotted); the settings are kept whatever it chose.
+void SetLineType(uint16_t s) {
   SaveLineSettings();
   if (s >= 1 && s <= 3) SetLineStyle(SavedLineSettings.Style, 0, s);
   if (s >= 4 && s <= 5) SetLineStyle(static_cast<uint16_t>(s - 4), 0, SavedLineSettings.Thickness);
@@ -228,31 +227,35 @@ void WaitPlaceClick() {
   } while (!(MouseState.Buttons == 3 && PointInRect(MouseState.X, MouseState.Y, c.X1, c.Y1, c.X2, c.Y2)));
 }
 
-void EditMenu() {
-  SetUpMenu(MenuC, 70, 60, 110, Text::EditMenuItems, 8);
-  const uint16_t c = ListMenu(MenuC);
-  uint16_t m = 0;
-  if (c == 1) LineType();
-  if (c == 8) {
-    SetUpMenu(MenuB, 130, 280, 110, Text::ScreenItems, 3);
-    m = ListMenu(MenuB);
-    CloseMenu(MenuB);
-  }
-  CloseMenu(MenuC);
-  switch (c) {
-    case 2: DefineBlock(); break;
-    case 3:
-      if (App.BlockDefined) CancelBlock();
-      break;
-    case 4: MoveBlock(); break;
-    case 5: ReadBlock(); break;
-    case 6: DeleteBlock(); break;
-    case 7: SaveBlock(); break;
-    case 8:
-      if (m == 1) FullScreen();
-      else if (m == 2) Restore();
-      else if (m == 3) RecallFirstStore();
-      break;
-    default: break;
-  }
+namespace {
+
+void UnmarkBlock() {
+  if (App.BlockDefined) CancelBlock();
 }
+
+const MenuTable kLineTypeMenu{&MenuA, 130, 60, 110, Text::LineTypeItems, 5, nullptr};
+
+const MenuItemEntry kScreenItems[3] = {
+    {nullptr, nullptr, [](uint16_t) { FullScreen(); }},        // "全屏"
+    {nullptr, nullptr, [](uint16_t) { Restore(); }},           // "恢复"
+    {nullptr, nullptr, [](uint16_t) { RecallFirstStore(); }},  // "映像"
+};
+const MenuTable kScreenMenu{&MenuB, 130, 280, 110, Text::ScreenItems, 3, kScreenItems};
+
+// The Edit menu's items: the line type and the screen open a sub-menu over
+// it; every command runs once the menus have closed.
+const MenuItemEntry kEditItems[8] = {
+    {&kLineTypeMenu, nullptr, SetLineType},                // "线型"
+    {nullptr, nullptr, [](uint16_t) { DefineBlock(); }},   // "定义块"
+    {nullptr, nullptr, [](uint16_t) { UnmarkBlock(); }},   // "取消块"
+    {nullptr, nullptr, [](uint16_t) { MoveBlock(); }},     // "块移动"
+    {nullptr, nullptr, [](uint16_t) { ReadBlock(); }},     // "读取块"
+    {nullptr, nullptr, [](uint16_t) { DeleteBlock(); }},   // "块删除"
+    {nullptr, nullptr, [](uint16_t) { SaveBlock(); }},     // "块存盘"
+    {&kScreenMenu, nullptr, nullptr},                      // "屏幕"
+};
+const MenuTable kEditMenu{&MenuC, 70, 60, 110, Text::EditMenuItems, 8, kEditItems};
+
+}  // namespace
+
+void EditMenu() { RunMenu(kEditMenu); }

@@ -189,18 +189,20 @@ void AskExit() {
   asking = false;
 }
 
-void FileMenu() {
-  SetUpMenu(MenuC, 3, 60, 110, Text::FileMenuItems, 7);
-  const uint16_t c = ListMenu(MenuC);
-  CloseMenu(MenuC);
-  switch (c) {
-    case 1: Open(); break;
-    case 2: New(); break;
-    case 3: ChangeDirectory(); break;
-    case 4: Save(); break;
-    case 5: SaveAs(); break;
-    case 6: Delete(); break;
-    case 7: AskExit(); break;
-    default: break;
-  }
-}
+namespace {
+
+// The File menu's items, in the order of its texts: each runs once the menu has closed.
+const MenuItemEntry kFileItems[7] = {
+    {nullptr, nullptr, [](uint16_t) { Open(); }},             // "打 开"
+    {nullptr, nullptr, [](uint16_t) { New(); }},              // "新 建"
+    {nullptr, nullptr, [](uint16_t) { ChangeDirectory(); }},  // "路 径"
+    {nullptr, nullptr, [](uint16_t) { Save(); }},             // "存 盘"
+    {nullptr, nullptr, [](uint16_t) { SaveAs(); }},           // "另存为.."
+    {nullptr, nullptr, [](uint16_t) { Delete(); }},           // "删 除"
+    {nullptr, nullptr, [](uint16_t) { AskExit(); }},          // "退 出"
+};
+const MenuTable kFileMenu{&MenuC, 3, 60, 110, Text::FileMenuItems, 7, kFileItems};
+
+}  // namespace
+
+void FileMenu() { RunMenu(kFileMenu); }

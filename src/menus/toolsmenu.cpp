@@ -1,49 +1,17 @@
-// The Tools menu (tool, brush size, shapes, colours), the colour panel, the
-// View menu (file list, pointer coordinates).
+// The Tools menu (tool, brush size, shapes, colours) and the colour panel.
 #include "menus/toolsmenu.h"
 
 #include "common/globals.h"
 #include "common/texts.h"
-#include "files/filenames.h"
 #include "input/mouse.h"
 #include "machine/graph.h"
-#include "menus/filemenu.h"
 #include "screen/geometry.h"
 #include "screen/images.h"
 #include "tools/toolbox.h"
 #include "ui/boxes.h"
-#include "ui/inputbox.h"
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/panels.h"
-
-void ToolsMenu() {
-  SetUpMenu(MenuA, 180, 60, 110, Text::ToolsItems, 4);
-  SetUpMenu(MenuB, 250, 120, 100, Text::ShapesItems, 4);
-  SetUpMenu(MenuC, 280, 80, 110, Text::ColourItems, 2);
-  const uint16_t a = ListMenu(MenuA);
-  uint16_t s = 0;
-  if (a == 2) {
-    SetUpMenu(MenuD, 280, 100, 110, Text::BrushSizeItems, 3);
-    s = ListMenu(MenuD);
-    CloseMenu(MenuD);
-    if (s == 1) App.BrushSize = 3;
-    else if (s == 2) App.BrushSize = 2;
-    else if (s == 3) App.BrushSize = 1;
-  } else if (a == 3) {
-    s = ListMenu(MenuB);
-    CloseMenu(MenuB);
-  } else if (a == 4) {
-    s = ListMenu(MenuC);
-    if (s == 1 || s == 2) ChooseColour(static_cast<ColourTarget>(s));
-    CloseMenu(MenuC);
-  }
-  CloseMenu(MenuA);
-  if (const ToolEntry* t = ToolOfMenu(a, a == 3 ? s : 0)) {
-    App.CurrentTool = t->Number;
-    if (t->Unavailable) MessageBox(Text::Warning, *t->Unavailable);
-  }
-}
 
 void ChooseColour(ColourTarget target) {
   HideMouse();
@@ -75,46 +43,49 @@ void ChooseColour(ColourTarget target) {
   ShowMouse();
 }
 
-void ShowCoordinates() {
-  HideMouse();
-  SavedImage under = CaptureImage(540, 7, 635, 54, false);
-  DrawFramedPanel(550, 17, 620, 44, 5, true);
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  ShowMouse();
-  for (;;) {
-    if (AnyButtonDown()) break;
-    const int lx = MouseState.X, ly = MouseState.Y;
-    for (;;) {
-      const int x = PollMouseX(), y = PollMouseY();
-      if (!PointInRect(x, y, 550, 17, 625, 44)) break;
-    }
-    PollMouse();
-    if (MouseState.X == lx && MouseState.Y == ly) continue;
-    ClearArea(555, 20, 615, 40);
-    DrawNumber(560, 28, MouseState.X);
-    DrawNumber(590, 28, MouseState.Y);
+namespace {
+
+// The tool that Tools-menu item A (with shapes item S) chooses, if any, and
+// the warning of one that is not there yet.
+void ChooseToolOfMenu(uint16_t a, uint16_t s) {
+  if (const ToolEntry* t = ToolOfMenu(a, s)) {
+    App.CurrentTool = t->Number;
+    if (t->Unavailable) MessageBox(Text::Warning, *t->Unavailable);
   }
-  HideMouse();
-  RestoreImage(under, 540, 7);
-  ShowMouse();
 }
 
-void ViewMenu() {
-  SetUpMenu(MenuA, 220, 60, 110, Text::ViewItems, 2);
-  const uint16_t c = ListMenu(MenuA);
-  CloseMenu(MenuA);
-  if (c == 2) {
-    ShowCoordinates();
-  } else if (c == 1) {
-    InputFileName(App.TypedFileName, ".gsg");
-    if (App.TypedFileName.empty()) {
-      App.TypedFileName = "*.gsg";
-      return;
-    }
-    App.WorkFileName = PickFile(App.TypedFileName);
-    if (App.WorkFileName.empty()) {
-      App.WorkFileName = "*.gsg";
-      MessageBox(Text::Warning, Text::FileNotFound);
-    }
-  }
+// The brush size sub-menu: 1 large, 2 medium, 3 small.
+void SetBrushSize(uint16_t s) {
+  if (s == 1) App.BrushSize = 3;
+  else if (s == 2) App.BrushSize = 2;
+  else if (s == 3) App.BrushSize = 1;
 }
+
+void BrushOfSize(uint16_t s) {
+  SetBrushSize(s);
+  ChooseToolOfMenu(2, 0);
+}
+
+// The colours sub-menu's choice: the panel for the background (1) or the
+// drawing colour (2).
+void ColourPanel(uint16_t s) {
+  if (s == 1 || s == 2) ChooseColour(static_cast<ColourTarget>(s));
+}
+
+const MenuTable kBrushSizeMenu{&MenuD, 280, 100, 110, Text::BrushSizeItems, 3, nullptr};
+const MenuTable kShapesMenu{&MenuB, 250, 120, 100, Text::ShapesItems, 4, nullptr};
+const MenuTable kColoursMenu{&MenuC, 280, 80, 110, Text::ColourItems, 2, nullptr};
+
+// The Tools menu's items. The colour panel opens over the open menus; the
+// brush is chosen whatever size its sub-menu chose.
+const MenuItemEntry kToolsItems[4] = {
+    {nullptr, nullptr, [](uint16_t) { ChooseToolOfMenu(1, 0); }},         // "画笔"
+    {&kBrushSizeMenu, nullptr, BrushOfSize},                              // "刷子"
+    {&kShapesMenu, nullptr, [](uint16_t s) { ChooseToolOfMenu(3, s); }},  // "多用板"
+    {&kColoursMenu, ColourPanel, nullptr},                                // "颜料"
+};
+const MenuTable kToolsMenu{&MenuA, 180, 60, 110, Text::ToolsItems, 4, kToolsItems};
+
+}  // namespace
+
+void ToolsMenu() { RunMenu(kToolsMenu); }

@@ -154,6 +154,40 @@ uint16_t ListMenu(PopupList& menu) {
   return current;
 }
 
+namespace {
+
+// The entry of the item K chosen from Menu, or nullptr.
+const MenuItemEntry* EntryOf(const MenuTable& menu, uint16_t k) {
+  return menu.Items && k >= 1 && k <= menu.Count ? &menu.Items[k - 1] : nullptr;
+}
+
+uint16_t OpenMenu(const MenuTable& menu) {
+  SetUpMenu(*menu.Record, menu.Left, menu.Top, menu.Width, menu.Texts, menu.Count);
+  return ListMenu(*menu.Record);
+}
+
+}  // namespace
+
+uint16_t RunMenu(const MenuTable& menu) {
+  const uint16_t k = OpenMenu(menu);
+  const MenuItemEntry* item = EntryOf(menu, k);
+  uint16_t sub = 0;
+  const MenuItemEntry* subItem = nullptr;
+  if (item && item->Sub) {
+    sub = OpenMenu(*item->Sub);
+    subItem = EntryOf(*item->Sub, sub);
+    if (subItem && subItem->WhileOpen) subItem->WhileOpen(0);
+    if (item->WhileOpen) item->WhileOpen(sub);
+    CloseMenu(*item->Sub->Record);
+  } else if (item && item->WhileOpen) {
+    item->WhileOpen(0);
+  }
+  CloseMenu(*menu.Record);
+  if (item && item->AfterClose) item->AfterClose(sub);
+  if (subItem && subItem->AfterClose) subItem->AfterClose(0);
+  return k;
+}
+
 void CloseMenu(PopupList& menu) {
   HideMouse();
   RestoreImage(menu.Back, menu.Left - 3, menu.Top);

@@ -1,4 +1,5 @@
-// Pop-up list menus: the menu records, ListMenu and CloseMenu.
+// Pop-up list menus: the menu records, ListMenu and CloseMenu, and the
+// tables that say where each menu opens, its texts and what each item does.
 #pragma once
 
 #include <cstdint>
@@ -40,3 +41,32 @@ uint16_t MenuItemsThatFit(int top);
 uint16_t ListMenu(PopupList& menu);
 // Puts back the screen the menu covered and frees it.
 void CloseMenu(PopupList& menu);
+
+struct MenuTable;
+
+// What choosing an item of a menu does. Every field may be nullptr.
+struct MenuItemEntry {
+  // A menu that opens over this one, which stays open meanwhile.
+  const MenuTable* Sub;
+  // Runs with the menus still open (the sub-menu too), with the sub-menu's
+  // choice (0 when it chose nothing or there is none).
+  void (*WhileOpen)(uint16_t sub);
+  // Runs once the menus have closed, with the sub-menu's choice.
+  void (*AfterClose)(uint16_t sub);
+};
+
+// A menu: the record it is drawn with, where it opens, its texts and, for
+// each of them, what choosing it does.
+struct MenuTable {
+  PopupList* Record;
+  int Left, Top, Width;
+  const Text::Phrase* Texts;
+  uint16_t Count;
+  const MenuItemEntry* Items;  // Count of them; nullptr: choosing does nothing of its own
+};
+
+// Opens the menu, lets the user choose and does what the item chosen does:
+// its sub-menu (where the sub-menu's own item runs its entry too), then what
+// runs while the menus are open, the menus closed, then what runs after.
+// Returns the item chosen, 0 for none.
+uint16_t RunMenu(const MenuTable& menu);
