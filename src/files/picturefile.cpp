@@ -172,7 +172,7 @@ void DrawGsg(int x, int y, const GsgPart& part, const Rect16& area) {
     const int n = std::min(to, static_cast<int>(std::min<size_t>(part.Columns, part.Pixels.size() - i)));
     if (n > from)
       PutPixelRow(static_cast<int>(left + from), static_cast<int>(py), &part.Pixels[i + from], n - from,
-                  part.Transparent, GetMaxX() + 1);
+                  part.Transparent);
   }
   ShowMouse();
 }

@@ -15,6 +15,11 @@ std::string ProgramArgument(int n);
 // asked for, closes the display and flushes the console.
 [[noreturn]] void ProcessExit(int code);
 
+// The run-time errors that are not a DOS error code of their own.
+inline constexpr int RunErrorRead = 100;           // a file read ended early
+inline constexpr int RunErrorHeapExhausted = 203;  // the heap cannot give a block
+
 // A run-time error: leaves graphics mode, writes "Runtime error N" on the
-// console and ends the process with exit code N.
+// console and ends the process with exit code N (a DOS error code or one of
+// the numbers above).
 [[noreturn]] void RunError(int code);

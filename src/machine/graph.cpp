@@ -367,10 +367,10 @@ void FloodFill(Coord x, Coord y, uint16_t border) {
   ++Graph.Changes;
 }
 
-void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip, int limit) {
+void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip) {
   if (y < 0 || y >= Graph.Height) return;
   const int from = std::max(0, -static_cast<int>(x));
-  const int to = std::min({count, Graph.Width - x, limit - x});
+  const int to = std::min(count, Graph.Width - x);
   const uint8_t mask = Mask();
   uint8_t* row = Graph.Pixels.data() + static_cast<size_t>(y) * Graph.Width + x;
   if (to > from) MarkRowsDrawn(y, y);

@@ -170,9 +170,9 @@ inline uint16_t GetPixel(Coord x, Coord y) {
 }
 // A row of pixels at once, for pictures read and written pixel by pixel:
 // PutPixelRow draws Count values from (X, Y) to the right, skipping those
-// equal to Skip (pass a value above 15 to skip none) and those at or beyond
-// the column Limit; GetPixelRow reads Count values (0 outside the screen).
-void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip, int limit);
+// equal to Skip (pass a value above 15 to skip none) and those off the
+// screen; GetPixelRow reads Count values (0 outside the screen).
+void PutPixelRow(Coord x, Coord y, const uint8_t* values, int count, int skip);
 void GetPixelRow(Coord x, Coord y, uint8_t* values, int count);
 uint16_t ImageSize(Coord x1, Coord y1, Coord x2, Coord y2);
 void GetImage(Coord x1, Coord y1, Coord x2, Coord y2, void* buffer);

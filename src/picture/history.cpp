@@ -39,9 +39,12 @@ const uint8_t* ScreenRow(int y) {
   return Graph.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Graph.Width) + History.Area.X1;
 }
 
+// The longest run one run's two bytes hold: its count byte is the length less 4.
+constexpr size_t kLongestRun = 255 + 4;
+
 size_t RunAt(const uint8_t* p, size_t i, size_t n) {
   size_t j = i + 1;
-  while (j < n && j - i < 259 && p[j] == p[i]) ++j;
+  while (j < n && j - i < kLongestRun && p[j] == p[i]) ++j;
   return j - i;
 }
 
@@ -82,7 +85,7 @@ void Swap(HistoryStep& s) {
   });
   size_t at = 0;
   EachSpan(s, [&](int y, int x, int count) {
-    PutPixelRow(x, y, kept.data() + at, count, 16, Graph.Width);
+    PutPixelRow(x, y, kept.data() + at, count, 16);
     at += static_cast<size_t>(count);
   });
   History.StepBytes -= s.Bytes();

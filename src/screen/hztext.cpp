@@ -41,7 +41,7 @@ void DrawHzGlyph(int x, int y, int32_t n, uint16_t colour) {
   uint16_t got = 0;
   err = DosRead(Font.Handle, rows, 32, got);
   if (err != DosOk) RunError(err);
-  if (got != 32) RunError(100);
+  if (got != 32) RunError(RunErrorRead);
   uint16_t saved = GetColor();
   SetColor(colour);
   for (int r = 0; r < 16; ++r) {

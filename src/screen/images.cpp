@@ -7,7 +7,7 @@
 
 void* GetImageMem(uint32_t size) {
   void* p = HeapGetMem(size);
-  if (!p) RunError(203);
+  if (!p) RunError(RunErrorHeapExhausted);
   return p;
 }
 
