@@ -1,11 +1,14 @@
 // The main loop run in this process on scripted input: the palette, the
-// swatch, the background disc, the title box, clearing, the two quick stores
-// and the hidden menu bar of full-screen mode. Each test starts the program
-// (StartUp), plays its script through MainLoop up to a `close`, and looks at
-// the screen, the snapshots the script took and the heap.
+// swatch, the background disc, the title box, clearing, the two quick stores,
+// the hidden menu bar of full-screen mode, and which pointer shows where.
+// Each test starts the program (StartUp), plays its script through MainLoop
+// up to a `close`, and looks at the screen, the snapshots the script took
+// and the heap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "machine/graph.h"
 #include "machine/heap.h"
 #include "machine/keyboard.h"
+#include "machine/mousedrv.h"
 #include "program_support.h"
 #include "screen/hztext.h"
 #include "screen/images.h"
@@ -376,6 +380,107 @@ TEST_F(Loop, TheBlockToolRunsOnceAndThePenFollows) {
     App.CurrentTool = tool;
     Run();
     EXPECT_EQ(App.CurrentTool, tool == Tool::Block ? Tool::Pen : tool);
+  }
+}
+
+// ---------------------------------------------------------------- the pointer it shows
+
+// The screen Under with the pointer Shape drawn over it as the driver draws
+// it, the hot spot at (X, Y).
+std::vector<uint8_t> WithPointer(std::vector<uint8_t> under, const CursorShape& shape, int x, int y) {
+  PointerLook look;
+  look.Visible = true;
+  look.Left = x - shape.HotX;
+  look.Top = y - shape.HotY;
+  std::copy(shape.ScreenMask, shape.ScreenMask + 16, look.Masks);
+  std::copy(shape.CursorMask, shape.CursorMask + 16, look.Masks + 16);
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) {
+      const int px = look.Left + c, py = look.Top + r;
+      if (px < 0 || py < 0 || px >= W || py >= 480) continue;
+      uint8_t& v = under[static_cast<size_t>(py) * W + px];
+      v = PointerOver(look, r, c, v, 15);
+    }
+  return under;
+}
+
+// Wherever it rests outside the canvas, on a control or not, the pointer is
+// the hand; on the canvas, up to its edge, the arrow.
+TEST_F(Loop, ThePointerIsTheHandOutsideTheCanvasAndTheArrowOnIt) {
+  struct Place {
+    const char* Label;
+    int X, Y;
+    const CursorShape* Shape;
+  };
+  const Place places[] = {{"a menu-bar button", 55, 30, &CursorHand},
+                          {"the name field", 200, 72, &CursorHand},
+                          {"the palette", 420, 419, &CursorHand},
+                          {"no control", 630, 470, &CursorHand},
+                          {"the canvas", 300, 240, &CursorArrow},
+                          {"the canvas's corner", 22, 87, &CursorArrow},
+                          {"the canvas's far corner", 616, 396, &CursorArrow},
+                          {"the menu bar again", 125, 30, &CursorHand}};
+  std::string script;
+  for (size_t i = 0; i < std::size(places); ++i)
+    script += "move " + std::to_string(places[i].X) + " " + std::to_string(places[i].Y) + "\nwait 30\nsnap plain" +
+              std::to_string(i) + ".png\nsnapcursor pointer" + std::to_string(i) + ".png\n";
+  Start(script + kEnd);
+  Run();
+  for (size_t i = 0; i < std::size(places); ++i) {
+    const Place& p = places[i];
+    const std::vector<uint8_t> plain = Snap("plain" + std::to_string(i) + ".png");
+    EXPECT_EQ(FirstDifference(Snap("pointer" + std::to_string(i) + ".png"), WithPointer(plain, *p.Shape, p.X, p.Y)), "")
+        << p.Label;
+  }
+}
+
+// The bounding box of the pixels of the rectangle (x1, y1)-(x2, y2) for
+// which In holds, and how many there are.
+struct Box {
+  int L = W, T = 480, R = -1, B = -1, Count = 0;
+};
+Box BoxOf(int x1, int y1, int x2, int y2, const std::function<bool(int, int)>& in) {
+  Box b;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (in(x, y))
+        b.L = std::min(b.L, x), b.T = std::min(b.T, y), b.R = std::max(b.R, x), b.B = std::max(b.B, y), ++b.Count;
+  return b;
+}
+
+// Each brush paints a solid square from the pointer down and right, and its
+// pointer, white, frames that square exactly: it covers the square's edge
+// all round, reaches nowhere outside it and lets the paint show inside.
+TEST_F(Loop, TheBrushsPointerFramesExactlyTheSquareItPaints) {
+  for (int item : {1, 2, 3}) {
+    const std::string label = "brush item " + std::to_string(item);
+    Start("click 420 419 left\nwait 50\n" + script::Tools(2) + script::Item(script::kBrushMenu, item) +
+          script::Move(300, 240) + "press left\nwait 20\nrelease\nwait 30\nsnap plain.png\nsnapcursor pointer.png\n" +
+          kEnd);
+    Run();
+    const std::vector<uint8_t> plain = Snap("plain.png"), pointer = Snap("pointer.png");
+    const auto at = [](const std::vector<uint8_t>& px, int x, int y) { return px[static_cast<size_t>(y) * W + x]; };
+    const Box square = BoxOf(22, 87, 616, 396, [&](int x, int y) { return at(plain, x, y) == 4; });
+    ASSERT_EQ(square.L, 300) << label;
+    ASSERT_EQ(square.T, 240) << label;
+    ASSERT_EQ(square.R - square.L, square.B - square.T) << label;
+    ASSERT_EQ(square.Count, (square.R - square.L + 1) * (square.B - square.T + 1)) << label << ": solid";
+    EXPECT_GE(square.R - square.L, 4) << label;
+    const Box frame = BoxOf(0, 0, W - 1, 479, [&](int x, int y) { return at(pointer, x, y) != at(plain, x, y); });
+    EXPECT_EQ(
+        BoxOf(0, 0, W - 1, 479, [&](int x, int y) { return at(pointer, x, y) == 15 && at(plain, x, y) != 15; }).Count,
+        frame.Count)
+        << label << ": the pointer is white";
+    EXPECT_EQ(std::vector<int>({frame.L, frame.T, frame.R, frame.B}),
+              std::vector<int>({square.L, square.T, square.R, square.B}))
+        << label << ": the pointer reaches as far as the square, no further";
+    for (int i = square.L; i <= square.R; ++i)
+      for (const auto& [x, y] :
+           {std::pair{i, square.T}, std::pair{i, square.B}, std::pair{square.L, i - square.L + square.T},
+            std::pair{square.R, i - square.L + square.T}})
+        ASSERT_EQ(at(pointer, x, y), 15) << label << ": the square's edge at " << x << "," << y;
+    const int mid = (square.L + square.R) / 2;
+    EXPECT_EQ(at(pointer, mid, mid - square.L + square.T), 4) << label << ": the paint shows inside";
   }
 }
 

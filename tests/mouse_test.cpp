@@ -1,15 +1,22 @@
 // The mouse and keyboard interface over the headless mouse driver and
 // keyboard: pointer visibility, click tests, keys in the button field, the
-// keyboard buffer, pointer shapes and how the pointer shows on the screen.
+// keyboard buffer, and what the pointers look like on the screen: white
+// over any picture, the hand's finger tip and the arrow's tip at the hot
+// spot, the driver's own arrow rimmed in black, the mask bits.
 #include "input/mouse.h"
 #include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <queue>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/settings.h"
+#include "host/snapshot.h"
 #include "machine/config.h"
 #include "machine/graph.h"
 #include "machine/keyboard.h"
@@ -272,73 +279,17 @@ TEST(MousePosition, MoveIsKeptInsideTheScreen) {
 
 // ---- Pointer shapes ------------------------------------------------------------------------
 
-struct ShapeRow {
+// The program's pointers: the hand over the controls, the arrow over the
+// canvas, and the brushes' pointers.
+struct NamedShape {
   const CursorShape* Shape;
   const char* Name;
-  uint16_t Screen[16], Cursor[16];
-  int16_t HotX, HotY;
 };
-
-const ShapeRow kShapes[] = {
-    {&CursorHand,
-     "hand",
-     {0xE7FF, 0xEBFF, 0xEBFF, 0xEBFF, 0xEBFF, 0xE8FF, 0xCD1F, 0xAD4F, 0xAD57, 0xAD57, 0xBFF7, 0xBFF7, 0xBFF7, 0xDFEF,
-      0xFFDF, 0xFFFF},
-     {0x1800, 0x1400, 0x1400, 0x1400, 0x1400, 0x1700, 0x32E0, 0x52B0, 0x52A8, 0x52A8, 0x4008, 0x4008, 0x4008, 0x2010,
-      0x0020, 0x0000},
-     4,
-     0},
-    {&CursorArrow,
-     "arrow",
-     {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F,
-      0xF87F, 0xF87F},
-     {0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80, 0xFFC0, 0xFFE0, 0xFE00, 0xEF00, 0xCF00, 0x0780,
-      0x0780, 0x0780},
-     0,
-     0},
-    {&CursorBrushLarge,
-     "large brush",
-     {0x0000, 0x0000, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC, 0x3FFC,
-      0x0000, 0x0000},
-     {0xFFFF, 0xFFFF, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003, 0xC003,
-      0xFFFF, 0xFFFF},
-     0,
-     0},
-    {&CursorBrushMedium,
-     "medium brush",
-     {0x003F, 0x003F, 0x3F3F, 0x3F3F, 0x3F3F, 0x3F3F, 0x3F3F, 0x3F3F, 0x003F, 0x003F, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-      0xFFFF, 0xFFFF},
-     {0xFFC0, 0xFFC0, 0xC0C0, 0xC0C0, 0xC0C0, 0xC0C0, 0xC0C0, 0xC0C0, 0xFFC0, 0xFFC0, 0x0000, 0x0000, 0x0000, 0x0000,
-      0x0000, 0x0000},
-     0,
-     0},
-    {&CursorBrushSmall,
-     "small brush",
-     {0x07FF, 0x77FF, 0x77FF, 0x77FF, 0x07FF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-      0xFFFF, 0xFFFF},
-     {0xF800, 0x8800, 0x8800, 0x8800, 0xF800, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
-      0x0000, 0x0000},
-     0,
-     0},
-};
-
-TEST(MouseShapes, TheFivePointersAreTheProgramsTables) {
-  TempDir dir;
-  Start(dir, "");
-  for (const ShapeRow& s : kShapes) {
-    for (int r = 0; r < 16; ++r) {
-      EXPECT_EQ(s.Shape->ScreenMask[r], s.Screen[r]) << s.Name << " screen row " << r;
-      EXPECT_EQ(s.Shape->CursorMask[r], s.Cursor[r]) << s.Name << " cursor row " << r;
-    }
-    EXPECT_EQ(s.Shape->HotX, s.HotX) << s.Name;
-    EXPECT_EQ(s.Shape->HotY, s.HotY) << s.Name;
-    SetCursorShape(*s.Shape);
-    EXPECT_EQ(MouseDriver.HotX, s.HotX) << s.Name;
-    EXPECT_EQ(MouseDriver.HotY, s.HotY) << s.Name;
-    EXPECT_EQ(std::memcmp(MouseDriver.Masks, s.Screen, sizeof s.Screen), 0) << s.Name;
-    EXPECT_EQ(std::memcmp(MouseDriver.Masks + 16, s.Cursor, sizeof s.Cursor), 0) << s.Name;
-  }
-}
+const NamedShape kProgramShapes[] = {{&CursorHand, "hand"},
+                                     {&CursorArrow, "arrow"},
+                                     {&CursorBrushLarge, "large brush"},
+                                     {&CursorBrushMedium, "medium brush"},
+                                     {&CursorBrushSmall, "small brush"}};
 
 // What a pixel under the pointer shows: AND with the screen mask, then XOR
 // with the cursor mask, over all four bits.
@@ -348,12 +299,66 @@ int UnderPointer(int pixel, bool screenBit, bool cursorBit) {
 
 int Background(int x, int y) { return (3 * x + 5 * y) % 16; }
 
+constexpr int kAtX = 300, kAtY = 200;  // where the pointer is put to be looked at
+
+// The whole screen in one colour, or in all of them (Background) when Value is -1.
+void PaintScreen(int value) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) PutPixel(x, y, static_cast<uint16_t>(value < 0 ? Background(x, y) : value));
+}
+
+// The screen as a pointer snapshot shows it with the pointer shown at
+// (kAtX, kAtY) over a screen of Value: the program's Shape, or the one the
+// driver has when Shape is null.
+std::vector<uint8_t> ShownOver(const CursorShape* shape, int value) {
+  PaintScreen(value);
+  if (shape) SetCursorShape(*shape);
+  ShowMouse();
+  MouseDriverSetPosition(kAtX, kAtY);
+  return ComposeScreen(true);
+}
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The pixels (x, y) where the pointer shows the value V over a screen of Value.
+PixelSet Showing(const CursorShape* shape, int value, int v) {
+  const std::vector<uint8_t> shown = ShownOver(shape, value);
+  PixelSet set;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shown[static_cast<size_t>(y) * 640 + x] == v) set.insert({x, y});
+  return set;
+}
+PixelSet WhiteOverBlack(const CursorShape* shape) { return Showing(shape, 0, 15); }
+
+// True when every pixel of the 16 x 16 image at (Left, Top) outside Set is
+// joined to the outside of the image by pixels outside Set: Set has no holes.
+bool HasNoHoles(const PixelSet& set, int left, int top) {
+  PixelSet reached;
+  std::queue<std::pair<int, int>> todo;
+  for (int i = -1; i <= 16; ++i)
+    for (const auto& p : {std::pair{left + i, top - 1}, std::pair{left + i, top + 16}, std::pair{left - 1, top + i},
+                          std::pair{left + 16, top + i}})
+      if (reached.insert(p).second) todo.push(p);
+  while (!todo.empty()) {
+    const auto [x, y] = todo.front();
+    todo.pop();
+    for (const auto& n : {std::pair{x + 1, y}, std::pair{x - 1, y}, std::pair{x, y + 1}, std::pair{x, y - 1}}) {
+      if (n.first < left || n.first >= left + 16 || n.second < top || n.second >= top + 16) continue;
+      if (!set.count(n) && reached.insert(n).second) todo.push(n);
+    }
+  }
+  for (int y = top; y < top + 16; ++y)
+    for (int x = left; x < left + 16; ++x)
+      if (!set.count({x, y}) && !reached.count({x, y})) return false;
+  return true;
+}
+
 TEST(MouseShapes, PointerShowsOnlyInPointerSnapshotsAtItsHotSpot) {
-  for (const ShapeRow& s : kShapes) {
+  for (const NamedShape& s : kProgramShapes) {
     TempDir dir;
     Start(dir, "move 100 90\nwait 1\nsnap plain.png\nsnapcursor pointer.png\nwait 1\n");
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) PutPixel(x, y, static_cast<uint16_t>(Background(x, y)));
+    PaintScreen(-1);
     std::vector<uint8_t> before = Graph.Pixels;
     SetCursorShape(*s.Shape);
     ShowMouse();
@@ -363,32 +368,112 @@ TEST(MouseShapes, PointerShowsOnlyInPointerSnapshotsAtItsHotSpot) {
     ASSERT_TRUE(ReadSnapshot(dir / "plain.png", plain)) << s.Name;
     ASSERT_TRUE(ReadSnapshot(dir / "pointer.png", pointer)) << s.Name;
     EXPECT_EQ(plain.Pixels, before) << s.Name;
-    const int left = 100 - s.HotX, top = 90 - s.HotY;
+    const int left = 100 - s.Shape->HotX, top = 90 - s.Shape->HotY;
     EXPECT_EQ(SnapshotDifference(pointer, 0, 0, 639, 479,
                                  [&](int x, int y) {
                                    const int r = y - top, c = x - left;
                                    if (r < 0 || r >= 16 || c < 0 || c >= 16) return Background(x, y);
-                                   return UnderPointer(Background(x, y), s.Screen[r] & (0x8000 >> c),
-                                                       s.Cursor[r] & (0x8000 >> c));
+                                   return UnderPointer(Background(x, y), s.Shape->ScreenMask[r] & (0x8000 >> c),
+                                                       s.Shape->CursorMask[r] & (0x8000 >> c));
                                  }),
               "")
         << s.Name;
   }
 }
 
+// Each of the program's pointers is drawn in white and lets the screen show
+// through everywhere else: over any screen it is white in the same pixels,
+// those it is white in over black, all within its 16 x 16 image. None
+// inverts the screen or blacks it out.
+TEST(MouseShapes, EachPointerIsWhiteOverAnyScreenAndShowsTheScreenElsewhere) {
+  TempDir dir;
+  Start(dir, "");
+  for (const NamedShape& s : kProgramShapes) {
+    const PixelSet white = WhiteOverBlack(s.Shape);
+    EXPECT_GE(white.size(), 16u) << s.Name << ": it shows over black";
+    const int left = kAtX - s.Shape->HotX, top = kAtY - s.Shape->HotY;
+    for (const auto& [x, y] : white)
+      ASSERT_TRUE(x >= left && x < left + 16 && y >= top && y < top + 16) << s.Name << " at " << x << "," << y;
+    for (int value : {7, 9, 15, -1}) {
+      const std::vector<uint8_t> shown = ShownOver(s.Shape, value);
+      std::vector<uint8_t> want = Graph.Pixels;
+      for (const auto& [x, y] : white) want[static_cast<size_t>(y) * 640 + x] = 15;
+      EXPECT_EQ(FirstDifference(shown, want), "") << s.Name << " over " << value;
+    }
+  }
+}
+
+// The hand is a white outline whose raised index finger has its tip at the
+// hot spot: nothing above the tip, the finger narrow and hollow below it,
+// the hand below the finger wide.
 TEST(MouseShapes, TheHandsHotSpotIsTheFingerTip) {
   TempDir dir;
-  Start(dir, "move 200 150\nwait 1\nsnapcursor pointer.png\nwait 1\n");
-  SetCursorShape(CursorHand);
-  ShowMouse();
-  PollUntil(2);
-  Snapshot snap;
-  ASSERT_TRUE(ReadSnapshot(dir / "pointer.png", snap));
-  EXPECT_EQ(snap.At(200, 150), 15) << "the tip at the pointer position is white";
-  EXPECT_EQ(snap.At(199, 150), 15);
-  EXPECT_EQ(snap.At(201, 150), 0) << "right of the tip: the screen shows through";
-  EXPECT_EQ(snap.At(198, 150), 0);
-  EXPECT_EQ(snap.At(200, 149), 0);
+  Start(dir, "");
+  const PixelSet white = WhiteOverBlack(&CursorHand);
+  EXPECT_TRUE(white.count({kAtX, kAtY})) << "the tip is at the pointer's position";
+  int widest = 0;
+  for (int y = kAtY - 16; y < kAtY + 16; ++y) {
+    int l = 640, r = -1;
+    for (const auto& [px, py] : white)
+      if (py == y) l = std::min(l, px), r = std::max(r, px);
+    if (r < 0) continue;
+    EXPECT_GE(y, kAtY) << "nothing above the tip";
+    if (y < kAtY + 5) {
+      EXPECT_GE(l, kAtX - 1) << "the finger, row " << y;
+      EXPECT_LE(r, kAtX + 1) << "the finger, row " << y;
+    }
+    widest = std::max(widest, r - l + 1);
+  }
+  EXPECT_GE(widest, 10) << "the hand is wider than its finger";
+  for (int y = kAtY + 1; y < kAtY + 5; ++y) {
+    EXPECT_FALSE(white.count({kAtX, y})) << "the finger is hollow, row " << y;
+    EXPECT_TRUE(white.count({kAtX - 1, y}) && white.count({kAtX + 1, y})) << "the finger's sides, row " << y;
+  }
+}
+
+// The arrow is solid white with its tip at the hot spot and points to the
+// top left: nothing above or left of the tip, its head widening row by row
+// below it, no hole in it.
+TEST(MouseShapes, TheArrowIsSolidAndPointsUpLeftFromItsTip) {
+  TempDir dir;
+  Start(dir, "");
+  const PixelSet white = WhiteOverBlack(&CursorArrow);
+  EXPECT_TRUE(white.count({kAtX, kAtY})) << "the tip is at the pointer's position";
+  for (const auto& [x, y] : white) ASSERT_TRUE(x >= kAtX && y >= kAtY) << x << "," << y;
+  int width = 0;
+  for (int y = kAtY; y < kAtY + 10; ++y) {
+    int w = 0;
+    while (white.count({kAtX + w, y})) ++w;
+    EXPECT_GE(w, width) << "the head widens, row " << y;
+    width = w;
+  }
+  EXPECT_GE(width, 8) << "the head's widest row";
+  EXPECT_TRUE(HasNoHoles(white, kAtX - CursorArrow.HotX, kAtY - CursorArrow.HotY));
+}
+
+// Until the program sets a pointer the driver shows its own: a white arrow
+// with a black rim all round it, which shows over black and over white, its
+// tip at the hot spot and the rest below and right of it.
+TEST(MouseShapes, TheDriversOwnArrowHasABlackRimAroundItsWhiteBody) {
+  TempDir dir;
+  Start(dir, "");
+  const PixelSet body = Showing(nullptr, 0, 15), rim = Showing(nullptr, 15, 0);
+  EXPECT_GE(body.size(), 20u) << "white over black";
+  EXPECT_GE(rim.size(), 20u) << "black over white";
+  EXPECT_TRUE(rim.count({kAtX, kAtY})) << "the rim's tip is at the pointer's position";
+  for (const PixelSet* set : {&body, &rim})
+    for (const auto& [x, y] : *set)
+      ASSERT_TRUE(x >= kAtX && x < kAtX + 16 && y >= kAtY && y < kAtY + 16) << x << "," << y;
+  for (const auto& [x, y] : body) {
+    ASSERT_FALSE(rim.count({x, y})) << x << "," << y;
+    for (const auto& n : {std::pair{x + 1, y}, std::pair{x - 1, y}, std::pair{x, y + 1}, std::pair{x, y - 1}})
+      EXPECT_TRUE(body.count(n) || rim.count(n)) << "the body touches the screen at " << n.first << "," << n.second;
+  }
+  const std::vector<uint8_t> shown = ShownOver(nullptr, -1);
+  std::vector<uint8_t> want = Graph.Pixels;
+  for (const auto& [x, y] : body) want[static_cast<size_t>(y) * 640 + x] = 15;
+  for (const auto& [x, y] : rim) want[static_cast<size_t>(y) * 640 + x] = 0;
+  EXPECT_EQ(FirstDifference(shown, want), "") << "over every colour";
 }
 
 // Every combination of the two mask bits over a grey screen, with the
