@@ -1,16 +1,19 @@
 // The frame a display presents: after any drawing it is the screen with the
 // pointer over it in the 16 colours, a frame whose pixels did not change is
-// not presented however much was drawn, and only the rectangles that changed
-// are given; and where the frame stands in a window of any size.
+// not presented however much was drawn, only the rectangles that changed are
+// given, and a pointer that moves leaves nothing where it was; and where the
+// frame stands in a window of any size.
 #include "host/frame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/snapshot.h"
+#include "input/mouse.h"
 #include "machine/graph.h"
 #include "machine/mousedrv.h"
 #include "support.h"
@@ -114,6 +117,85 @@ TEST(Frame, IsTheScreenWithThePointerAndComesOnlyWhenItsPixelsChange) {
       EXPECT_LE(inside, c.MaxPixels) << c.Label;
     }
     EXPECT_FALSE(UpdateFrame(f, rects)) << c.Label << ": nothing more to present";
+  }
+}
+
+// The first pixel where the frame presented is not the screen with the
+// pointer drawn afresh where it is now, or "".
+std::string FrameDifference(const FrameState& f) {
+  const std::vector<uint32_t> want = WantedFrame();
+  if (f.Pixels.size() != want.size()) return "the frame has " + std::to_string(f.Pixels.size()) + " pixels";
+  for (size_t i = 0; i < want.size(); ++i)
+    if (f.Pixels[i] != want[i]) return "(" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ") differs";
+  return "";
+}
+
+// Pointers that reach every column and row of their 16 x 16 image, and so
+// leave a trail wherever the frame forgets a column or a row of the place
+// they left: white everywhere, the large brush's outline, inverted everywhere.
+struct LargePointer {
+  const char* Name;
+  int16_t HotX, HotY;
+  uint16_t Masks[32];
+};
+LargePointer Whole(const char* name, int16_t hx, int16_t hy, uint16_t screen, uint16_t cursor) {
+  LargePointer p{name, hx, hy, {}};
+  for (int r = 0; r < 16; ++r) p.Masks[r] = screen, p.Masks[16 + r] = cursor;
+  return p;
+}
+LargePointer LargeBrush() {
+  LargePointer p{"the large brush", CursorBrushLarge.HotX, CursorBrushLarge.HotY, {}};
+  std::copy(CursorBrushLarge.ScreenMask, CursorBrushLarge.ScreenMask + 16, p.Masks);
+  std::copy(CursorBrushLarge.CursorMask, CursorBrushLarge.CursorMask + 16, p.Masks + 16);
+  return p;
+}
+
+// A large pointer moved over a screen of every colour, by one pixel each way,
+// by less and more than its size, in jumps and against the screen's edges:
+// after each move the frame is the screen with the pointer where it is now,
+// nothing left where it was.
+TEST(Frame, APointerThatMovesLeavesNoTrail) {
+  struct Step {
+    const char* Label;
+    int X, Y;
+  };
+  const Step steps[] = {{"one right", 301, 200},       {"one left", 300, 200},
+                        {"one left again", 299, 200},  {"one up", 299, 199},
+                        {"one down", 299, 200},        {"one down again", 299, 201},
+                        {"up and left", 298, 200},     {"down and right", 299, 201},
+                        {"eight right", 307, 201},     {"fifteen left", 292, 201},
+                        {"sixteen up", 292, 185},      {"seventeen down", 292, 202},
+                        {"a jump", 100, 400},          {"back near", 110, 395},
+                        {"the top left corner", 0, 0}, {"one right of it", 1, 0},
+                        {"one left again", 0, 0},      {"the bottom right", 639, 479},
+                        {"one left of it", 638, 479},  {"one up of it", 638, 478},
+                        {"the right edge", 632, 240},  {"one left of the edge", 631, 240},
+                        {"the bottom edge", 320, 470}, {"one up of it", 320, 469}};
+  const LargePointer pointers[] = {
+      Whole("a white square", 0, 0, 0x0000, 0xFFFF), Whole("a white square held by its middle", 8, 8, 0x0000, 0xFFFF),
+      Whole("an inverting square held by its far corner", 15, 15, 0xFFFF, 0xFFFF), LargeBrush()};
+  for (const LargePointer& p : pointers) {
+    TempDir dir;
+    StartHeadlessGraphics("", dir.Path);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, static_cast<uint16_t>((x * 7 + y * 3) % 16));
+    MouseDriverReset();
+    MouseDriverSetShape(p.HotX, p.HotY, p.Masks);
+    MouseDriverSetPosition(300, 200);
+    FrameState f;
+    std::vector<FrameRect> rects;
+    ASSERT_TRUE(UpdateFrame(f, rects));
+    MouseDriverShow();
+    UpdateFrame(f, rects);
+    ASSERT_EQ(FrameDifference(f), "") << p.Name << " shown";
+    for (const Step& s : steps) {
+      MouseDriverSetPosition(s.X, s.Y);
+      UpdateFrame(f, rects);
+      ASSERT_EQ(FrameDifference(f), "") << p.Name << " moved " << s.Label << " to " << s.X << "," << s.Y;
+    }
+    MouseDriverHide();
+    UpdateFrame(f, rects);
+    EXPECT_EQ(FrameDifference(f), "") << p.Name << " hidden";
   }
 }
 
