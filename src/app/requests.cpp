@@ -1,5 +1,6 @@
 // The table of the window's requests and their answers: the exit question
-// for the close button, undo and redo of the picture's history.
+// for the close button, undo and redo of the picture's history, the
+// clipboard, a dropped file, fill and colour pick.
 #include "app/requests.h"
 
 #include "app/mainloop.h"
@@ -7,8 +8,10 @@
 #include "common/globals.h"
 #include "input/mouse.h"
 #include "machine/graph.h"
+#include "menus/exchange.h"
 #include "menus/filemenu.h"
 #include "picture/history.h"
+#include "tools/pixeltools.h"
 #include "tools/shapes.h"
 #include "tools/toolbox.h"
 #include "ui/mainwindow.h"
@@ -74,6 +77,33 @@ void TurnHistory(bool undo) {
 void AnswerUndo(const PostedRequest&) { TurnHistory(true); }
 void AnswerRedo(const PostedRequest&) { TurnHistory(false); }
 
+// A command of a window key over whatever has control, as one step of the
+// history: the open step ends first and begins again after, the caller's
+// drawing state is kept, and a tool that has control is told that the
+// picture it drew on was replaced.
+template <typename F>
+void AsAStep(F command) {
+  const bool reopen = SuspendStep();
+  const CallerState caller = KeepCallerState();
+  SetWriteMode(CopyPut);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  const bool shown = MouseState.CursorShown;
+  HideMouse();
+  BeginStep();
+  command();
+  EndStep();
+  if (ToolHasControl()) ToolPictureReplaced();
+  if (shown) ShowMouse();
+  RestoreCallerState(caller);
+  if (reopen) BeginStep();
+}
+
+void AnswerFill(const PostedRequest&) { AsAStep(FillAtPointer); }
+void AnswerPick(const PostedRequest&) { PickAtPointer(); }
+void AnswerCopy(const PostedRequest&) { CopyToClipboard(); }
+void AnswerPaste(const PostedRequest&) { PasteFromClipboard(); }
+void AnswerDrop(const PostedRequest& r) { OpenDroppedFile(r.File); }
+
 // The close button: the exit question of File, Exit over whatever is on the
 // screen, drawn in copy mode with a solid thin line. "确定" ends the program
 // through its shut-down (at a poll of the main loop itself, the main loop
@@ -100,10 +130,15 @@ bool UndoActsHere() { return MainLoopAtItsOwnPoll() || ToolHasControl(); }
 
 }  // namespace
 
-const WindowRequestEntry WindowRequestTable[3] = {
+const WindowRequestEntry WindowRequestTable[8] = {
     {WindowRequest::Close, RequestPlace::Anywhere, AnswerClose},
     {WindowRequest::Undo, RequestPlace::WhereUndoActs, AnswerUndo},
     {WindowRequest::Redo, RequestPlace::WhereUndoActs, AnswerRedo},
+    {WindowRequest::Copy, RequestPlace::WhereUndoActs, AnswerCopy},
+    {WindowRequest::Paste, RequestPlace::WhereUndoActs, AnswerPaste},
+    {WindowRequest::Drop, RequestPlace::WhereUndoActs, AnswerDrop},
+    {WindowRequest::Fill, RequestPlace::WhereUndoActs, AnswerFill},
+    {WindowRequest::Pick, RequestPlace::WhereUndoActs, AnswerPick},
 };
 
 void AnswerWindowRequest(const PostedRequest& request) {

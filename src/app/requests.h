@@ -26,4 +26,4 @@ struct WindowRequestEntry {
   void (*Answer)(const PostedRequest& request);
 };
 
-extern const WindowRequestEntry WindowRequestTable[3];
+extern const WindowRequestEntry WindowRequestTable[8];

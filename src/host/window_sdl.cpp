@@ -19,6 +19,7 @@
 #include "host/keys.h"
 #include "host/pacing.h"
 #include "host/recorder.h"
+#include "host/windowkeys.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
 #include "machine/clock.h"
@@ -38,11 +39,11 @@ constexpr int kIdlePolls = 16;
 // The keys that are not plain text, by the name of the DOS key each gives
 // (keys.h); letters with Ctrl or the left Alt and Shift+Tab are named in
 // WindowKeyName. Space comes as text.
-struct WindowKey {
+struct DosKey {
   SDL_Keycode Sym;
   const char* Name;
 };
-const WindowKey kWindowKeys[] = {
+const DosKey kDosKeys[] = {
     {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_ESCAPE, "Esc"},   {SDLK_BACKSPACE, "Backspace"},
     {SDLK_TAB, "Tab"},      {SDLK_UP, "Up"},          {SDLK_DOWN, "Down"},    {SDLK_LEFT, "Left"},
     {SDLK_RIGHT, "Right"},  {SDLK_HOME, "Home"},      {SDLK_END, "End"},      {SDLK_PAGEUP, "PgUp"},
@@ -50,6 +51,23 @@ const WindowKey kWindowKeys[] = {
     {SDLK_F2, "F2"},        {SDLK_F3, "F3"},          {SDLK_F4, "F4"},        {SDLK_F5, "F5"},
     {SDLK_F6, "F6"},        {SDLK_F7, "F7"},          {SDLK_F8, "F8"},        {SDLK_F9, "F9"},
     {SDLK_F10, "F10"}};
+
+// The name of a key with its modifiers as the window keys' table names it
+// (host/windowkeys.h): "Ctrl+Shift+C", "Shift+Ins", "F4", "Alt+Enter"; "" for
+// a key the table cannot name.
+std::string HostKeyName(const SDL_Keysym& k) {
+  std::string base;
+  if (k.sym >= SDLK_a && k.sym <= SDLK_z) base = std::string(1, static_cast<char>('A' + (k.sym - SDLK_a)));
+  else if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) base = "F" + std::to_string(k.sym - SDLK_F1 + 1);
+  else if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) base = "Enter";
+  else if (k.sym == SDLK_INSERT) base = "Ins";
+  else return "";
+  std::string name;
+  if (k.mod & KMOD_CTRL) name += "Ctrl+";
+  if (k.mod & KMOD_SHIFT) name += "Shift+";
+  if (k.mod & KMOD_ALT) name += "Alt+";
+  return name + base;
+}
 
 // The name of the DOS key a key of the window gives, or "" for none.
 std::string WindowKeyName(const SDL_Keysym& k) {
@@ -59,7 +77,7 @@ std::string WindowKeyName(const SDL_Keysym& k) {
     return std::string(ctrl ? "Ctrl+" : "Alt+") + static_cast<char>('A' + (k.sym - SDLK_a));
   }
   if (k.sym == SDLK_TAB && shift) return "Shift+Tab";
-  for (const WindowKey& w : kWindowKeys)
+  for (const DosKey& w : kDosKeys)
     if (w.Sym == k.sym) return w.Name;
   return "";
 }
@@ -476,26 +494,27 @@ class WindowBackend : public DisplayBackend {
     PacingAdd(pacing_, in);
   }
 
-  // Keys that are not plain text, in the codes of DOS console input.
+  // Keys that are not plain text: a window key (which the program never sees
+  // as a key), or a key in the codes of DOS console input.
   void Key(const SDL_Keysym& k) {
-    // The platform's own keys, which the program never sees.
-    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
-      ToggleFullScreen();
-      return;
-    }
-    if (k.sym == SDLK_F12) {
-      SnapshotToStartFolder();
-      return;
-    }
-    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
-    const bool ctrl = k.mod & KMOD_CTRL, shift = k.mod & KMOD_SHIFT, alt = k.mod & KMOD_ALT;
-    if (ctrl && !alt && (k.sym == SDLK_z || k.sym == SDLK_y)) {
-      RequestHistoryStep(k.sym == SDLK_y || shift);
+    if (const WindowKey* w = WindowKeyOf(HostKeyName(k))) {
+      WindowKeyPressed(*w);
       return;
     }
     uint8_t ascii, scan;
     const std::string name = WindowKeyName(k);
     if (!name.empty() && ParseKeyName(name, ascii, scan)) QueueKey(ascii, scan);
+  }
+
+  void WindowKeyPressed(const WindowKey& w) {
+    switch (w.Does) {
+      case HostKey::Request: Request(w.Request); break;
+      case HostKey::FullScreen: ToggleFullScreen(); break;
+      case HostKey::Screenshot: SnapshotToStartFolder(); break;
+      case HostKey::Magnifier:
+      case HostKey::Magnification:
+      case HostKey::KeysPanel: break;
+    }
   }
 
   void ToggleFullScreen() {
@@ -545,11 +564,10 @@ class WindowBackend : public DisplayBackend {
     FlushRecording();
   }
 
-  // Undo or redo: a request of the window's, in the recording as its line.
-  void RequestHistoryStep(bool redo) {
-    const WindowRequest r = redo ? WindowRequest::Redo : WindowRequest::Undo;
-    if (!PostWindowRequest(r) || !Recording()) return;
-    RecordRequest(recorder_, Microseconds(), r);
+  // A request of the window's (a window key, a dropped file), in the recording as its line.
+  void Request(WindowRequest r, const std::string& file = {}) {
+    if (!PostWindowRequest(r, file) || !Recording()) return;
+    RecordRequest(recorder_, Microseconds(), r, file);
     FlushRecording();
   }
 
