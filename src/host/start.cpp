@@ -10,6 +10,7 @@
 
 #include "host/backend.h"
 #include "host/settings.h"
+#include "machine/clipboard.h"
 #include "machine/config.h"
 #include "machine/dos.h"
 #include "machine/graph.h"
@@ -46,6 +47,7 @@ void FreshState() {
   WindowRequests = WindowRequestState{};
   Timer = TimerState{};
   WindowTitle = WindowTitleState{};
+  Clipboard = ClipboardState{};
 }
 
 // The settings of a process started in the current directory, with drive C: there.
