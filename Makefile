@@ -170,17 +170,24 @@ soak: build
 	echo "make soak: $(SOAK_SEEDS) sessions kept every invariant"
 
 # The page: `make web` builds it into WEB_BUILD (index.html, the module and
-# its data, for any static web server; the intermediate files go to
-# WEB_OBJ); `make serve` serves it on 127.0.0.1 at a port it prints.
+# its data, for any static web server); `make web-checked` builds it with
+# emscripten's run-time checks into WEB_OBJ/checked, for the page's tests.
+# Both are the page backend's build (QUILMARA_BACKEND=page, configured with
+# emcmake) in WEB_OBJ, which takes the generated files of the native build;
+# `make serve` serves the page on 127.0.0.1 at a port it prints.
 WEB_BUILD ?= build-web
 WEB_OBJ ?= build-web-obj
 WEB_PORT ?= 0
+WEB_CONFIGURE = emcmake cmake -S . -B $(WEB_OBJ) \
+  -DQUILMARA_NATIVE_BUILD=$(abspath $(BUILD)) -DQUILMARA_PAGE_FOLDER=$(abspath $(WEB_BUILD)) >/dev/null
 web: deps-web build
-	@$(MAKE) --no-print-directory -f web/web.mk -j $(JOBS) NATIVE=$(BUILD) OUT=$(WEB_BUILD) OBJ=$(WEB_OBJ) page
+	@$(WEB_CONFIGURE)
+	@cmake --build $(WEB_OBJ) -j $(JOBS) --target page
 	@echo "make web: the page is in $(WEB_BUILD)/"
 
 web-checked: deps-web build
-	@$(MAKE) --no-print-directory -f web/web.mk -j $(JOBS) NATIVE=$(BUILD) OUT=$(WEB_BUILD) OBJ=$(WEB_OBJ) checked
+	@$(WEB_CONFIGURE)
+	@cmake --build $(WEB_OBJ) -j $(JOBS) --target page_checked
 
 serve: web
 	@scripts/serve-page $(WEB_BUILD) $(WEB_PORT)
