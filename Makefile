@@ -12,17 +12,19 @@ PREFIX ?= /usr/local
 all: build
 
 # The Debian packages that building and running need; and those that the
-# tests, the fuzz targets and the sanitizers need besides.
+# tests, the fuzz targets and the sanitizers need besides. What is installed
+# is named on the terminal; apt-get's own output goes to INSTALL_LOG.
+INSTALL_LOG = $(BUILD)/install.log
 deps:
-	@scripts/install-deps run
+	@scripts/install-deps run $(INSTALL_LOG)
 deps-test:
-	@scripts/install-deps test
+	@scripts/install-deps test $(INSTALL_LOG)
 deps-package:
-	@scripts/install-deps package
+	@scripts/install-deps package $(INSTALL_LOG)
 deps-bench:
-	@scripts/install-deps bench
+	@scripts/install-deps bench $(INSTALL_LOG)
 deps-web:
-	@scripts/install-deps web
+	@scripts/install-deps web $(INSTALL_LOG)
 
 # How the build folders are configured. `make build` on a fresh folder builds
 # only the program, its tool and their run-time files (no GoogleTest, no X11);
@@ -37,19 +39,26 @@ bench soak: BUILD_OPTIONS = -DQUILMARA_TESTS=ON
 bench: deps-bench
 soak: deps-test
 
+# Every build step is quiet: one line says what is built and where its log
+# is; the log (build.log in the build folder) holds the step's whole output,
+# and the terminal only the compilers' errors and warnings (scripts/quietly).
+QUIETLY = scripts/quietly
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_OPTIONS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@echo "Building the program in $(BUILD)/ (build log: $(BUILD)/build.log)"
+	@$(QUIETLY) --fresh $(BUILD)/build.log cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(BUILD_OPTIONS)
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
 
 # The program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps-test
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_SANITIZE=ON $(CHECK_OPTIONS) >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@echo "Building the sanitized program and tests in $(ASAN_BUILD)/ (build log: $(ASAN_BUILD)/build.log)"
+	@$(QUIETLY) --fresh $(ASAN_BUILD)/build.log cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_SANITIZE=ON $(CHECK_OPTIONS)
+	@$(QUIETLY) $(ASAN_BUILD)/build.log cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The fuzz targets, with clang's libFuzzer.
 build-fuzz: deps-test
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_FUZZ=ON $(CHECK_OPTIONS) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@echo "Building the fuzz targets in $(FUZZ_BUILD)/ (build log: $(FUZZ_BUILD)/build.log)"
+	@$(QUIETLY) --fresh $(FUZZ_BUILD)/build.log cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMARA_FUZZ=ON $(CHECK_OPTIONS)
+	@$(QUIETLY) $(FUZZ_BUILD)/build.log cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # BUILD and PICTURES may be relative or absolute, and nested.
 run: build
@@ -140,14 +149,14 @@ docs: build
 	@docs/make-pictures $(BUILD)
 
 icons: build
-	@cmake --build $(BUILD) --target mkicon
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) --target mkicon
 	@$(BUILD)/mkicon packaging/icons/quilmara.pixels packaging/icons
 
 # The window benchmarks run the peer paint programs grafx2 and mtPaint
 # beside the program; BENCH_ROUNDS and BENCH_BASELINE as bench/run says.
 # Then the page's figures (web/test/bench.js), BENCH_ROUNDS rounds too.
 bench: build web web/test/node_modules/.package-lock.json
-	@cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
+	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
 	@echo "== the page in headless Chromium ($(WEB_BUILD))"
 	@cd web/test && node bench.js $(abspath $(WEB_BUILD))
@@ -178,16 +187,18 @@ soak: build
 WEB_BUILD ?= build-web
 WEB_OBJ ?= build-web-obj
 WEB_PORT ?= 0
-WEB_CONFIGURE = emcmake cmake -S . -B $(WEB_OBJ) \
-  -DQUILMARA_NATIVE_BUILD=$(abspath $(BUILD)) -DQUILMARA_PAGE_FOLDER=$(abspath $(WEB_BUILD)) >/dev/null
+WEB_CONFIGURE = $(QUIETLY) --fresh $(WEB_OBJ)/build.log emcmake cmake -S . -B $(WEB_OBJ) \
+  -DQUILMARA_NATIVE_BUILD=$(abspath $(BUILD)) -DQUILMARA_PAGE_FOLDER=$(abspath $(WEB_BUILD))
 web: deps-web build
+	@echo "Building the page (build log: $(WEB_OBJ)/build.log)"
 	@$(WEB_CONFIGURE)
-	@cmake --build $(WEB_OBJ) -j $(JOBS) --target page
+	@$(QUIETLY) $(WEB_OBJ)/build.log cmake --build $(WEB_OBJ) -j $(JOBS) --target page
 	@echo "make web: the page is in $(WEB_BUILD)/"
 
 web-checked: deps-web build
+	@echo "Building the checked page in $(WEB_OBJ)/checked/ (build log: $(WEB_OBJ)/build.log)"
 	@$(WEB_CONFIGURE)
-	@cmake --build $(WEB_OBJ) -j $(JOBS) --target page_checked
+	@$(QUIETLY) $(WEB_OBJ)/build.log cmake --build $(WEB_OBJ) -j $(JOBS) --target page_checked
 
 serve: web
 	@scripts/serve-page $(WEB_BUILD) $(WEB_PORT)

@@ -1,5 +1,6 @@
-// The front door's own steps: `make install` without a build, and the last
-// step of `make run` with its folders given in any form.
+// The front door's own steps: `make install` without a build, the quiet
+// build steps, and the last step of `make run` with its folders given in any
+// form.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -65,10 +66,41 @@ TEST(Run, StartsTheProgramInThePictureFolderWhereverTheFoldersAre) {
                                 (top / "script.txt") + "' '" + kSourceDir + "/scripts/run-in-folder' '" +
                                 c.Build + "' '" + c.Pictures + "'";
     EXPECT_EQ(Shell(command, out), 0) << c.Build << " " << c.Pictures << "\n" << out;
+    EXPECT_NE(out.find("Starting the program in " + c.Folder + "\n"), std::string::npos) << out;
     EXPECT_EQ(ReadFile(c.Folder + "/hzk16"), ReadFile(std::string(QUILMARA_BUILD_DIR) + "/hzk16")) << c.Pictures;
     EXPECT_TRUE(Exists(c.Folder + "/egavga.bgi")) << c.Pictures;
     EXPECT_TRUE(Exists(c.Folder + "/quilmara.dat")) << c.Pictures << ": the program ran there";
   }
+}
+
+// A build step as the Makefile runs it (scripts/quietly), on a project of
+// two targets, one of which does not compile: cmake's and make's progress goes
+// to the log only; the compiler's error reaches the terminal whole, with the
+// line it points at, and the step fails.
+TEST(QuietBuild, ShowsACompileErrorInFullAndFails) {
+  TempDir project;
+  WriteFile(project / "CMakeLists.txt",
+            "cmake_minimum_required(VERSION 3.20)\nproject(Small LANGUAGES CXX)\n"
+            "add_executable(good good.cpp)\nadd_library(bad STATIC bad.cpp)\n");
+  WriteFile(project / "good.cpp", "int main() { return 0; }\n");
+  WriteFile(project / "bad.cpp", "int Bad() { return not_declared_anywhere; }\n");
+  const std::string quietly = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL '" + kSourceDir + "/scripts/quietly' ";
+  const std::string log = project / "out/build.log";
+  std::string out;
+  ASSERT_EQ(Shell(quietly + "--fresh '" + log + "' cmake -S '" + project.Path + "' -B '" + (project / "out") + "'", out), 0)
+      << out;
+  EXPECT_EQ(out, "") << "configuring says nothing";
+  EXPECT_NE(Shell(quietly + "'" + log + "' cmake --build '" + (project / "out") + "' -j 2", out), 0) << out;
+  EXPECT_NE(out.find("error: "), std::string::npos) << out;
+  EXPECT_NE(out.find("not_declared_anywhere"), std::string::npos) << out;
+  EXPECT_NE(out.find("return not_declared_anywhere;"), std::string::npos) << "the line of the error\n" << out;
+  EXPECT_NE(out.find(log), std::string::npos) << "names the log\n" << out;
+  EXPECT_EQ(out.find("Entering directory"), std::string::npos) << out;
+  EXPECT_EQ(out.find("%]"), std::string::npos) << out;
+  const std::string logged = ReadFile(log);
+  EXPECT_NE(logged.find("Build files have been written to"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Building CXX object"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("not_declared_anywhere"), std::string::npos) << logged;
 }
 
 // `make run` while a program runs in the picture folder: the run-time files
