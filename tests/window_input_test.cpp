@@ -10,6 +10,7 @@
 
 // The keys by their names in scripts, to read the keys a recording names.
 #include "host/keys.h"
+#include "host/windowkeys.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ TEST(WindowBackend, EachKeyOfTheWindowReachesTheProgramAsItsDosKey) {
                             {"Down", "Down"},      {"Left", "Left"},           {"Right", "Right"},
                             {"Home", "Home"},      {"End", "End"},             {"Prior", "PgUp"},
                             {"Next", "PgDn"},      {"Insert", "Ins"},          {"Delete", "Del"}};
-  for (int f = 1; f <= 10; ++f) keys.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
+  // The function keys that are not window keys (host/windowkeys.h) reach the program.
+  for (int f = 1; f <= 10; ++f)
+    if (!WindowKeyOf("F" + std::to_string(f))) keys.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
   for (char c = 'a'; c <= 'z'; ++c) {
     const std::string upper(1, static_cast<char>(c - 'a' + 'A'));
     if (c != 'm' && c != 'y' && c != 'z') keys.push_back({std::string("ctrl+") + c, "Ctrl+" + upper});

@@ -247,19 +247,26 @@
     if (e.key.length === 1 && e.key.charCodeAt(0) > 32 && e.key.charCodeAt(0) < 127) return e.key;
     return '';
   }
+  // A key with its modifiers as the table of the window keys names it
+  // (src/host/windowkeys.h): "Ctrl+Shift+C", "Shift+Ins", "F4", "Alt+Enter".
+  function hostKeyName(e) {
+    var base = '';
+    if (/^Key[A-Z]$/.test(e.code)) base = e.code.charAt(3);
+    else if (/^F([1-9]|1[0-2])$/.test(e.key)) base = e.key;
+    else if (e.key === 'Enter') base = 'Enter';
+    else if (e.key === 'Insert') base = 'Ins';
+    if (!base) return '';
+    return (e.ctrlKey ? 'Ctrl+' : '') + (e.shiftKey ? 'Shift+' : '') + (e.altKey ? 'Alt+' : '') + base;
+  }
   window.addEventListener('keydown', function (e) {
     var t = e.target;
     if (t && (t.tagName === 'SELECT' || t.tagName === 'INPUT')) return;
-    if (e.key === 'F12') {
+    // The window keys (undo, redo, the screenshot, ...), which the program
+    // never sees as keys, as in the window.
+    var host = hostKeyName(e);
+    if (host && page.call('_PageWindowKey', host)) {
       e.preventDefault();
-      post({ kind: 4, x: 0, y: 0, buttons: 0, name: '' });
-      return;
-    }
-    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo: keys of the page, which
-    // the program never sees, as in the window.
-    if (e.ctrlKey && !e.altKey && (e.code === 'KeyZ' || e.code === 'KeyY')) {
-      e.preventDefault();
-      post({ kind: e.code === 'KeyY' || e.shiftKey ? 6 : 5, x: 0, y: 0, buttons: 0, name: '' });
+      post({ kind: 3, x: 0, y: 0, buttons: 1, name: host });
       return;
     }
     var name = keyName(e);

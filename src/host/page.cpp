@@ -22,6 +22,7 @@
 #include "host/pacing.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "host/windowkeys.h"
 #include "machine/clock.h"
 #include "machine/hostcalls.h"
 #include "machine/requests.h"
@@ -56,7 +57,9 @@ constexpr int64_t kLongestWaitUs = 50000;
 constexpr int64_t kTurnUs = 8000;        // the page's turn while the program is busy
 
 // The kinds of page_take_event.
-enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kScreenDownload = 4, kUndo = 5, kRedo = 6 };
+// A key's Buttons field is 1 for a window key (host/windowkeys.h), 0 for a
+// key of the program's.
+enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3 };
 
 class PageBackend : public DisplayBackend {
  public:
@@ -149,16 +152,26 @@ class PageBackend : public DisplayBackend {
         case kMove: PacingAdd(pacing_, in); break;
         case kButtons: PacingAddButtons(pacing_, in, static_cast<uint16_t>(fields[2])); break;
         case kKey:
-          if (ParseKeyName(name, in.Ascii, in.Scan)) {
+          if (fields[2] == 1) {
+            if (const WindowKey* w = WindowKeyOf(name)) WindowKeyPressed(*w);
+          } else if (ParseKeyName(name, in.Ascii, in.Scan)) {
             in.What = PacedInput::Key;
             PacingAdd(pacing_, in);
           }
           break;
-        case kScreenDownload: DownloadScreen(); break;
-        case kUndo: PostWindowRequest(WindowRequest::Undo); break;
-        case kRedo: PostWindowRequest(WindowRequest::Redo); break;
         default: break;
       }
+    }
+  }
+
+  void WindowKeyPressed(const WindowKey& w) {
+    switch (w.Does) {
+      case HostKey::Request: PostWindowRequest(w.Request); break;
+      case HostKey::Screenshot: DownloadScreen(); break;
+      case HostKey::FullScreen:
+      case HostKey::Magnifier:
+      case HostKey::Magnification:
+      case HostKey::KeysPanel: break;
     }
   }
 
@@ -218,6 +231,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int PageSnapshot(const char* path, int withPointer) {
   return WriteSnapshot(path, withPointer != 0) ? 1 : 0;
 }
+
+// 1 when the page's key Name (as the window keys' table names keys) is a
+// window key, which the page then takes for itself.
+EMSCRIPTEN_KEEPALIVE int PageWindowKey(const char* name) { return WindowKeyOf(name) ? 1 : 0; }
 
 // The page's figures: [0] input waiting in the pacing queue, [1] microseconds
 // since input was taken or a frame presented, [2] polls, [3] frames, [4] waits.
