@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <string>
 
 namespace {
 
@@ -403,13 +403,12 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
       return 1;
     }
     const uint64_t want = static_cast<uint64_t>(info.Width) * info.Height;
-    std::ostringstream s;
-    s << "width " << info.Width << "\nheight " << info.Height << "\ntransparent colour "
-      << static_cast<int>(info.Transparent) << "\n";
-    if (info.PixelBytes == want) s << "size matches the header (" << want << " pixel bytes)\n";
-    else s << "size does not match the header: " << info.PixelBytes << " pixel bytes, the header promises " << want
-           << "\n";
-    out = s.str();
+    const auto number = [](uint64_t n) { return std::to_string(n); };
+    out = "width " + number(info.Width) + "\nheight " + number(info.Height) + "\ntransparent colour " +
+          number(info.Transparent) + "\n";
+    if (info.PixelBytes == want) out += "size matches the header (" + number(want) + " pixel bytes)\n";
+    else out += "size does not match the header: " + number(info.PixelBytes) + " pixel bytes, the header promises " +
+                number(want) + "\n";
     return 0;
   }
   if (cmd == "to-png" && (args.size() == 3 || args.size() == 5)) {

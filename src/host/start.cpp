@@ -5,8 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "host/backend.h"
 #include "host/settings.h"
@@ -22,6 +21,16 @@
 #include "machine/title.h"
 
 namespace {
+
+// The whole of the file at Path into Text; false when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string& text) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return false;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
+  return std::ferror(f.get()) == 0;
+}
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -117,11 +126,7 @@ void PlatformStart(int argc, char** argv) {
   }
   std::string text;
   if (!Host.ScriptPath.empty()) {
-    std::ifstream in(HostPath(Host.ScriptPath), std::ios::binary);
-    if (!in) SettingError("cannot read the input script " + Host.ScriptPath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+    if (!ReadTextFile(HostPath(Host.ScriptPath), text)) SettingError("cannot read the input script " + Host.ScriptPath);
   }
   std::string error;
   std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(text, &error);

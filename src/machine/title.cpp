@@ -1,62 +1,52 @@
 // The window's title and the conversion of the program's GB2312 names to
-// UTF-8 (glibc's iconv).
+// UTF-8 (by the table gen/mkgb2312.cpp makes from the C library's iconv).
 #include "machine/title.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <clocale>
+#include <cstdint>
 
 WindowTitleState WindowTitle;
+
+// The characters of GB2312's two-byte codes, row by row (gen/mkgb2312.cpp).
+extern const uint16_t Gb2312Unicode[94][94];
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kTitleEnd = " \xE2\x80\x94 Quilmara";  // " — Quilmara"
 
-// A converter from GB2312 to UTF-8 for the length of one conversion.
-struct Gb2312Converter {
-  iconv_t Cd = iconv_open("UTF-8", "GB2312");
-  Gb2312Converter() = default;
-  Gb2312Converter(const Gb2312Converter&) = delete;
-  Gb2312Converter& operator=(const Gb2312Converter&) = delete;
-  ~Gb2312Converter() {
-    if (Ok()) iconv_close(Cd);
-  }
-  bool Ok() const { return Cd != reinterpret_cast<iconv_t>(-1); }
-};
-
 bool HighByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+
+void AppendUtf8(uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
 
 }  // namespace
 
 std::string Gb2312ToUtf8(std::string_view bytes) {
-  Gb2312Converter conv;
   std::string out;
   size_t i = 0;
   while (i < bytes.size()) {
-    // As much as converts in one go; then what does not is replaced.
-    if (conv.Ok()) {
-      char buffer[256];
-      char* in = const_cast<char*>(bytes.data() + i);
-      size_t inLeft = bytes.size() - i;
-      char* to = buffer;
-      size_t toLeft = sizeof buffer;
-      const size_t r = iconv(conv.Cd, &in, &inLeft, &to, &toLeft);
-      const int why = errno;
-      out.append(buffer, static_cast<size_t>(to - buffer));
-      i = bytes.size() - inLeft;
-      if (r != static_cast<size_t>(-1) || (why == E2BIG && to != buffer)) continue;
-      iconv(conv.Cd, nullptr, nullptr, nullptr, nullptr);
-    } else if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    if (first < 0x80) {
       out += bytes[i++];
       continue;
     }
     // A pair in the shape of a GB2312 character that has none is one
     // replacement; any other byte that does not convert is one of its own.
-    const bool pair = i + 1 < bytes.size() && HighByte(static_cast<unsigned char>(bytes[i])) &&
-                      HighByte(static_cast<unsigned char>(bytes[i + 1]));
-    out += kReplacement;
+    const bool pair = i + 1 < bytes.size() && HighByte(first) && HighByte(static_cast<unsigned char>(bytes[i + 1]));
+    const uint16_t c = pair ? Gb2312Unicode[first - 0xA1][static_cast<unsigned char>(bytes[i + 1]) - 0xA1] : 0;
+    if (c) AppendUtf8(c, out);
+    else out += kReplacement;
     i += pair ? 2 : 1;
   }
   return out;
