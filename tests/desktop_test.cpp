@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -75,7 +77,7 @@ TEST(Desktop, TheIconIsItsPixelSourceInTheProgramsColoursAtEverySize) {
   ASSERT_TRUE(ReadSnapshot(run / "screen.png", screen));
   EXPECT_EQ(source.Palette, screen.Palette);
 
-  for (int size : {16, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
     const std::string file = "quilmara-" + std::to_string(size) + ".png";
     int w = 0, h = 0;
     std::vector<uint32_t> got;
@@ -104,6 +106,47 @@ TEST(Desktop, TheIconIsItsPixelSourceInTheProgramsColoursAtEverySize) {
     for (int x = 0; x < 16; ++x)
       ASSERT_EQ(painted[static_cast<size_t>(y) * 16 + x], Shown(source, source.At(x, y)))
           << "quilmara.svg at (" << x << ", " << y << "): run `make icons`";
+}
+
+// The page's app icons that a system may cut to a circle or any shape: no
+// pixel transparent, the picture at a whole scale in the middle, all of it
+// within the circle of two fifths of the size around the middle, on the
+// page's bar colour.
+TEST(Desktop, TheMaskableIconsHoldThePictureWithinTheMiddleCircle) {
+  const PixelSource source = ReadPixelSource();
+  const uint32_t ground = 0xFF222222u;
+  for (int size : {192, 512}) {
+    const std::string file = "quilmara-maskable-" + std::to_string(size) + ".png";
+    int w = 0, h = 0;
+    std::vector<uint32_t> got;
+    ASSERT_TRUE(ReadRgba(kIcons + "/" + file, w, h, got)) << file;
+    ASSERT_EQ(w, size) << file;
+    ASSERT_EQ(h, size) << file;
+    // The picture's box: where the first and last pixels that are not the ground are.
+    int left = size, top = size, right = -1, bottom = -1;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        ASSERT_EQ(got[static_cast<size_t>(y) * size + x] >> 24, 0xFFu) << file << " at (" << x << ", " << y << ")";
+        if (got[static_cast<size_t>(y) * size + x] == ground) continue;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+      }
+    // The source's outer ring has transparent corners only: its box is the whole source.
+    const int side = right - left + 1;
+    ASSERT_EQ(side, bottom - top + 1) << file;
+    ASSERT_EQ(side % source.Size, 0) << file << ": a whole scale";
+    const int scale = side / source.Size;
+    EXPECT_EQ(left, size - right - 1) << file << ": in the middle";
+    EXPECT_EQ(top, size - bottom - 1) << file << ": in the middle";
+    const double half = side / 2.0;
+    EXPECT_LE(half * std::sqrt(2.0), 0.4 * size) << file << ": the corners within the circle";
+    EXPECT_GT((half + scale) * std::sqrt(2.0), 0.4 * size) << file << ": the largest whole scale";
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const int c = source.At(x / scale, y / scale);
+        ASSERT_EQ(got[static_cast<size_t>(y + top) * size + x + left], c < 0 ? ground : Shown(source, c))
+            << file << " at (" << x + left << ", " << y + top << "): run `make icons`";
+      }
+  }
 }
 
 // The files an installation holds beside the program and its run-time files.

@@ -1,6 +1,7 @@
 // The page's side of the page backend (src/host/page.cpp): the canvas,
-// the input events, the wait and drive C: in the browser's storage. The
-// page itself (pre.js) keeps the state in Module.quilmaraPage.
+// the input events, the waits and drive C: in the browser's storage. The
+// page itself (pre.js and the files after it) keeps the state in
+// Module.quilmaraPage.
 mergeInto(LibraryManager.library, {
   page_open: function (width, height) {
     Module.quilmaraPage.open(width, height);
@@ -39,12 +40,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Returns at once when nothing changed (or from a call of the page's);
+  // otherwise once the change is in the browser's storage.
   page_files_changed: function () {
-    Module.quilmaraPage.storeSoon();
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.quilmaraPage.filesChanged(wakeUp);
+    });
   },
 
-  page_files_now: function () {
-    Module.quilmaraPage.storeNow();
+  page_typing: function (wanted) {
+    Module.quilmaraPage.typing(wanted !== 0);
+  },
+
+  page_title: function (text) {
+    document.title = UTF8ToString(text);
   },
 
   page_download: function (path, name) {

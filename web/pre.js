@@ -1,7 +1,10 @@
-// The page around the program: the URL's settings, drive C: in the
-// browser's storage (IndexedDB), the canvas at a sharp whole scale, the
-// mouse and keyboard events for the page backend, and the upload and
-// download controls. Written for the page's own index.html.
+// The page around the program: the URL's settings, the canvas at the scale
+// that fits beside or below the bar, the wait of the page backend and the
+// queue of input events it takes, and calls into the module. The other
+// parts of the page build on Module.quilmaraPage: input.js (mouse, pen,
+// touch and keys), drive.js (drive C: in the browser's storage, the settings
+// and an unsaved picture at the end of a visit), bar.js (the bar's
+// controls). Written for the page's own index.html.
 (function () {
   var page = {
     events: [],      // input events the backend has not taken yet
@@ -9,21 +12,30 @@
     width: 640,
     height: 480,
     canvas: document.getElementById('screen'),
+    bar: document.getElementById('bar'),
     context: null,
     image: null,
     pixels: null,
-    storing: false,
-    storeAgain: false,
-    storeTimer: 0,
     scale: 0,        // the URL's scale; 0: the largest that fits
+    calling: 0,      // calls of the page's into the module under way
+    running: false,  // main() has started and the program has not ended
+    hasEnded: false,
+    build: window.QuilmaraBuild || '',
   };
   Module.quilmaraPage = page;
   Module.canvas = page.canvas;
 
+  // The files of the module come from the same build as the page: a new
+  // build's files have new addresses, which no cache mixes up.
+  Module.locateFile = function (path, prefix) {
+    return prefix + path + (page.build ? '?v=' + page.build : '');
+  };
+
   var status = document.getElementById('status');
-  function say(text) {
+  page.say = function (text) {
     status.textContent = text;
-  }
+    status.title = text;
+  };
   Module.print = function (text) {
     console.log(text);
   };
@@ -31,7 +43,7 @@
     console.warn(text);
     // The platform's messages name the variables the URL's parameters stand for.
     if (/^quilmara: /.test(text)) {
-      say(text.replace(/^quilmara: /, '').replace(/QUILMARA_([A-Z]+)/g, function (all, name) {
+      page.say(text.replace(/^quilmara: /, '').replace(/QUILMARA_([A-Z]+)/g, function (all, name) {
         return 'the parameter ' + name.toLowerCase();
       }));
     }
@@ -40,97 +52,49 @@
   // Settings as URL parameters: ?adapter=ega&mouse=no&lang=en&scale=2.
   var settings = { adapter: 'QUILMARA_ADAPTER', mouse: 'QUILMARA_MOUSE', lang: 'QUILMARA_LANG', scale: 'QUILMARA_SCALE' };
   var query = new URLSearchParams(window.location.search);
-
-  // Drive C: is the folder /c, kept in IndexedDB; the run-time files are
-  // put there from the module's data before the program starts.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     for (var key in settings) {
       if (query.has(key)) ENV[settings[key]] = query.get(key);
     }
     if (/^[1-8]$/.test(query.get('scale') || '')) page.scale = Number(query.get('scale'));
-    FS.mkdir('/c');
-    FS.mount(IDBFS, {}, '/c');
-    addRunDependency('drive-c');
-    FS.syncfs(true, function (err) {
-      if (err) say('The pictures of earlier visits could not be read: ' + err);
-      removeRunDependency('drive-c');
-    });
   });
   Module.onRuntimeInitialized = function () {
-    var names = ['hzk16', 'egavga.bgi'];
-    for (var i = 0; i < names.length; ++i) {
-      var bytes = FS.readFile('/runtime/' + names[i]);
-      if (!sameBytes(bytes, fileOrNull('/c/' + names[i]))) FS.writeFile('/c/' + names[i], bytes);
-    }
-    // Files a test puts on drive C: before the first start (a reload keeps
-    // what the program made of them).
-    var seed = window.QuilmaraSeed || {};
-    for (var name in seed) if (!fileOrNull('/c/' + name)) FS.writeFile('/c/' + name, new Uint8Array(seed[name]));
-    FS.chdir('/c');
-    listPictures();
+    page.running = true;
   };
 
-  function fileOrNull(path) {
-    try {
-      return FS.readFile(path);
-    } catch (e) {
-      return null;
-    }
-  }
-  function sameBytes(a, b) {
-    if (!a || !b || a.length !== b.length) return false;
-    for (var i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-    return true;
-  }
-
-  // Drive C: back to IndexedDB, shortly after a change, one write at a time.
-  page.storeSoon = function () {
-    clearTimeout(page.storeTimer);
-    page.storeTimer = setTimeout(page.storeNow, 100);
-  };
-  page.storeNow = function () {
-    clearTimeout(page.storeTimer);
-    if (page.storing) {
-      page.storeAgain = true;
-      return;
-    }
-    page.storing = true;
-    FS.syncfs(false, function (err) {
-      page.storing = false;
-      if (err) say('Drive C: could not be stored in the browser: ' + err);
-      listPictures();
-      if (page.storeAgain) {
-        page.storeAgain = false;
-        page.storeNow();
-      }
-    });
-  };
   // Calls a function of the module with text arguments (the wait may be
   // under way: ccall would take the call for one that unwinds); a text
-  // result is read back.
+  // result is read back when Text is set. Null once the program has ended.
   page.call = function (name) {
-    var texts = [];
+    if (!page.running) return null;
+    var args = [];
     for (var i = 1; i < arguments.length; ++i) {
       var a = arguments[i];
       if (typeof a !== 'string') {
-        texts.push(a);
+        args.push(a);
         continue;
       }
       var size = lengthBytesUTF8(a) + 1, at = _malloc(size);
       stringToUTF8(a, at, size);
-      texts.push(at);
+      args.push(at);
     }
-    var result = Module[name].apply(null, texts);
-    for (var j = 0; j < texts.length; ++j) if (typeof arguments[j + 1] === 'string') _free(texts[j]);
-    return name === '_PageImportPng' ? UTF8ToString(result) : result;
+    ++page.calling;
+    var result;
+    try {
+      result = Module[name].apply(null, args);
+    } finally {
+      --page.calling;
+      for (var j = 0; j < args.length; ++j) if (typeof arguments[j + 1] === 'string') _free(args[j]);
+    }
+    return result;
   };
-  page.stored = function () {
-    return !page.storing && !page.storeAgain;
+  page.callText = function () {
+    var at = page.call.apply(null, arguments);
+    return at === null ? null : UTF8ToString(at);
   };
 
-  // The canvas: the screen's pixels, shown at the largest whole scale of
-  // device pixels that fits the page below the bar (or the URL's, when it fits).
+  // The canvas: the screen's pixels at the scale that fits (layout below).
   page.open = function (width, height) {
     page.width = width;
     page.height = height;
@@ -141,22 +105,64 @@
     page.pixels = new Uint32Array(page.image.data.buffer);
     page.layout();
   };
-  page.layout = function () {
+
+  // Where the bar goes: across the top, in a column beside the screen, or
+  // folded into one line with the rest behind its button. Each is tried
+  // with the bar's message left out; the one whose room takes the screen
+  // largest wins, the fuller bar on a tie (but one line over a bar of more
+  // than two, on a narrow page). The screen then takes what room the bar
+  // leaves with its message.
+  var BARS = ['top', 'side', 'line'];
+  // The scale of the screen in a room of W x H device pixels: the largest
+  // whole one that fits; when that leaves more than a fifth of both the
+  // width and the height unused, the largest that fits (the browser samples
+  // the nearest pixel). The URL's scale caps the whole scale.
+  page.scaleFor = function (w, h) {
+    var fits = Math.min(w / page.width, h / page.height);
+    var whole = Math.max(1, Math.floor(fits));
+    if (page.scale > 0) return Math.min(page.scale, whole);
+    if (fits < 1) return fits;
+    if (w - whole * page.width > w / 5 && h - whole * page.height > h / 5) return fits;
+    return whole;
+  };
+  function roomOf(kind) {
+    page.bar.className = kind;
+    var b = page.bar.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
-    var bar = document.getElementById('bar').offsetHeight;
-    var w = window.innerWidth * ratio, h = (window.innerHeight - bar) * ratio;
-    var fits = Math.max(1, Math.floor(Math.min(w / page.width, h / page.height)));
-    var scale = page.scale > 0 ? Math.min(page.scale, fits) : fits;
-    page.canvas.style.width = (page.width * scale) / ratio + 'px';
-    page.canvas.style.height = (page.height * scale) / ratio + 'px';
+    var room = kind === 'side'
+      ? { left: b.right, top: 0, width: window.innerWidth - b.right, height: window.innerHeight }
+      : { left: 0, top: b.bottom, width: window.innerWidth, height: window.innerHeight - b.bottom };
+    room.kind = kind;
+    room.barHeight = b.height;
+    room.scale = page.scaleFor(Math.max(0, room.width * ratio), Math.max(0, room.height * ratio));
+    return room;
+  }
+  page.layout = function () {
+    if (!page.width) return;
+    var open = page.bar.classList.contains('open'), message = status.textContent;
+    status.textContent = '';
+    var best = null, rooms = {};
+    for (var i = 0; i < BARS.length; ++i) {
+      var room = (rooms[BARS[i]] = roomOf(BARS[i]));
+      if (!best || room.scale > best.scale + 1e-9) best = room;
+    }
+    if (best.kind === 'top' && rooms.line.scale >= best.scale - 1e-9 && rooms.top.barHeight > 2.5 * rooms.line.barHeight)
+      best = rooms.line;
+    status.textContent = message;
+    best = roomOf(best.kind);
+    if (open) page.bar.classList.add('open');
+    var ratio = window.devicePixelRatio || 1;
+    var w = Math.floor(page.width * best.scale) / ratio, h = Math.floor(page.height * best.scale) / ratio;
+    var s = page.canvas.style;
+    s.width = w + 'px';
+    s.height = h + 'px';
+    s.left = best.left + Math.max(0, (best.width - w) / 2) + 'px';
+    s.top = best.top + (best.kind === 'side' ? Math.max(0, (best.height - h) / 2) : 0) + 'px';
+    page.screenScale = best.scale;
   };
   window.addEventListener('resize', page.layout);
-  // A message in the bar may take a second line: the screen still fits below.
-  if (window.ResizeObserver) {
-    new ResizeObserver(function () {
-      if (page.width) page.layout();
-    }).observe(document.getElementById('bar'));
-  }
+  // A message in the bar may take more lines: the screen still fits.
+  if (window.ResizeObserver) new ResizeObserver(page.layout).observe(page.bar);
 
   // The backend's wait: until an input event, or Ms milliseconds; 0 is one
   // turn of the event loop, which a message gives without a timer's delay.
@@ -165,7 +171,7 @@
   channel.port1.onmessage = function () {
     var go = turn;
     turn = null;
-    if (go) resume(go);
+    if (go) page.resume(go);
   };
   page.wait = function (ms, wakeUp) {
     if (ms === 0 || page.events.length > 0) {
@@ -179,101 +185,24 @@
       clearTimeout(timer);
       if (page.waker !== done) return;
       page.waker = null;
-      resume(wakeUp);
+      page.resume(wakeUp);
     }
   };
   // The program goes on; its end (exit) comes back here as an ExitStatus.
-  function resume(wakeUp) {
+  page.resume = function (wakeUp) {
     try {
       wakeUp();
     } catch (e) {
       if (!(e instanceof ExitStatus)) throw e;
     }
-  }
-  function post(e) {
+  };
+  // An input event for the backend: Kind 1 a move, 2 the buttons, 3 a key
+  // (Name; Buttons 1 for a window key), 4 a file of the module's file
+  // system (Name) to open as if dropped on the screen.
+  page.post = function (e) {
     page.events.push(e);
     if (page.waker) page.waker();
-  }
-
-  // The mouse: a press on the screen, the moves and releases anywhere, so
-  // that the pointer stops at the screen's edge. The middle button counts
-  // as both.
-  function at(e, kind) {
-    var r = page.canvas.getBoundingClientRect();
-    var b = e.buttons;
-    return {
-      kind: kind,
-      x: Math.floor(((e.clientX - r.left) * page.width) / r.width),
-      y: Math.floor(((e.clientY - r.top) * page.height) / r.height),
-      buttons: (b & 1 ? 1 : 0) | (b & 2 ? 2 : 0) | (b & 4 ? 3 : 0),
-      name: '',
-    };
-  }
-  page.canvas.addEventListener('mousedown', function (e) {
-    e.preventDefault();
-    if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
-    post(at(e, 2));
-  });
-  window.addEventListener('mouseup', function (e) {
-    post(at(e, 2));
-  });
-  window.addEventListener('mousemove', function (e) {
-    post(at(e, 1));
-  });
-  page.canvas.addEventListener('contextmenu', function (e) {
-    e.preventDefault();
-  });
-  page.canvas.addEventListener('auxclick', function (e) {
-    e.preventDefault();
-  });
-
-  // The keys, by the names of the program's key table.
-  var named = {
-    Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab', ArrowUp: 'Up', ArrowDown: 'Down',
-    ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End', PageUp: 'PgUp', PageDown: 'PgDn',
-    Insert: 'Ins', Delete: 'Del', F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7',
-    F8: 'F8', F9: 'F9', F10: 'F10',
   };
-  function keyName(e) {
-    var ctrl = e.ctrlKey, alt = e.altKey;
-    var letter = /^Key[A-Z]$/.test(e.code) ? e.code.charAt(3) : '';
-    if (ctrl || alt) {
-      if (ctrl === alt || !letter) return '';
-      return (ctrl ? 'Ctrl+' : 'Alt+') + letter;
-    }
-    if (e.key === 'Tab' && e.shiftKey) return 'Shift+Tab';
-    if (named[e.key]) return named[e.key];
-    if (e.key === ' ') return 'Space';
-    if (e.key.length === 1 && e.key.charCodeAt(0) > 32 && e.key.charCodeAt(0) < 127) return e.key;
-    return '';
-  }
-  // A key with its modifiers as the table of the window keys names it
-  // (src/host/windowkeys.h): "Ctrl+Shift+C", "Shift+Ins", "F4", "Alt+Enter".
-  function hostKeyName(e) {
-    var base = '';
-    if (/^Key[A-Z]$/.test(e.code)) base = e.code.charAt(3);
-    else if (/^F([1-9]|1[0-2])$/.test(e.key)) base = e.key;
-    else if (e.key === 'Enter') base = 'Enter';
-    else if (e.key === 'Insert') base = 'Ins';
-    if (!base) return '';
-    return (e.ctrlKey ? 'Ctrl+' : '') + (e.shiftKey ? 'Shift+' : '') + (e.altKey ? 'Alt+' : '') + base;
-  }
-  window.addEventListener('keydown', function (e) {
-    var t = e.target;
-    if (t && (t.tagName === 'SELECT' || t.tagName === 'INPUT')) return;
-    // The window keys (undo, redo, the screenshot, ...), which the program
-    // never sees as keys, as in the window.
-    var host = hostKeyName(e);
-    if (host && page.call('_PageWindowKey', host)) {
-      e.preventDefault();
-      post({ kind: 3, x: 0, y: 0, buttons: 1, name: host });
-      return;
-    }
-    var name = keyName(e);
-    if (!name) return;
-    e.preventDefault();
-    post({ kind: 3, x: 0, y: 0, buttons: 0, name: name });
-  });
 
   page.download = function (bytes, name) {
     var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -290,75 +219,7 @@
 
   page.ended = function () {
     page.hasEnded = true;
-    say('The program has ended. Reload the page to start it again.');
+    page.running = false;
+    page.say('The program has ended. Reload the page to start it again.');
   };
-
-  // The pictures of drive C:, to download.
-  var pictures = document.getElementById('pictures');
-  function listPictures() {
-    var names = [];
-    try {
-      names = FS.readdir('/c').filter(function (n) {
-        return /\.gsg$/i.test(n) && FS.isFile(FS.stat('/c/' + n).mode);
-      });
-    } catch (e) {}
-    names.sort();
-    var chosen = pictures.value;
-    pictures.textContent = '';
-    for (var i = 0; i < names.length; ++i) {
-      var o = document.createElement('option');
-      o.value = o.textContent = names[i];
-      pictures.appendChild(o);
-    }
-    if (names.indexOf(chosen) >= 0) pictures.value = chosen;
-    document.getElementById('download').disabled = names.length === 0;
-  }
-  page.listPictures = listPictures;
-  pictures.addEventListener('focus', listPictures);
-  document.getElementById('download').addEventListener('click', function (e) {
-    e.currentTarget.blur();
-    if (!pictures.value) return;
-    page.download(FS.readFile('/c/' + pictures.value), pictures.value);
-  });
-
-  // An upload: a .gsg as it is, a .png converted as quilmara-gsg from-png
-  // does (scaled down to the canvas when larger), under a DOS name.
-  page.dosName = function (name) {
-    var base = name.replace(/\.[^.]*$/, '').toUpperCase().replace(/[^A-Z0-9_-]/g, '');
-    return (base.slice(0, 8) || 'PICTURE') + '.GSG';
-  };
-  page.upload = function (name, bytes) {
-    var target = page.dosName(name);
-    var existing = FS.readdir('/c').filter(function (n) {
-      return n.toUpperCase() === target;
-    });
-    if (existing.length > 0) {
-      target = existing[0];
-      if (!window.confirm(target + ' is on drive C: already. Replace it?')) return 'not uploaded, ' + target + ' kept';
-    }
-    var path = '/c/' + target;
-    if (/\.png$/i.test(name)) {
-      FS.writeFile('/tmp/upload.png', bytes);
-      var why = page.call('_PageImportPng', '/tmp/upload.png', path);
-      FS.unlink('/tmp/upload.png');
-      if (why) return why;
-    } else {
-      FS.writeFile(path, bytes);
-    }
-    page.storeNow();
-    listPictures();
-    pictures.value = target;
-    return '';
-  };
-  document.getElementById('upload').addEventListener('change', function (e) {
-    var input = e.currentTarget;
-    var file = input.files[0];
-    input.blur();
-    if (!file) return;
-    file.arrayBuffer().then(function (buffer) {
-      var why = page.upload(file.name, new Uint8Array(buffer));
-      say(why ? file.name + ': ' + why : file.name + ' is on drive C: as ' + pictures.value + ' (File, Open).');
-      input.value = '';
-    });
-  });
 })();

@@ -15,6 +15,7 @@
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/graph.h"
+#include "machine/keyboard.h"
 #include "machine/requests.h"
 #include "menus/filemenu.h"
 #include "picture/canvas.h"
@@ -112,6 +113,7 @@ void FarewellScreen() {
   ShowMouse();
   // The key that ends the wait stays in the keyboard buffer. Closing the
   // window ends the wait as well.
+  const KeyboardWanted anyKey;
   for (;;) {
     if (KeyPressed()) break;
     if (AnyButtonDown()) break;

@@ -25,8 +25,10 @@
 #include "host/windowkeys.h"
 #include "machine/clock.h"
 #include "machine/hostcalls.h"
+#include "machine/keyboard.h"
 #include "machine/requests.h"
 #include "machine/timer.h"
+#include "machine/title.h"
 
 // The page's side (web/library.js).
 extern "C" {
@@ -40,9 +42,13 @@ int page_take_event(int* fields, char* name, int nameSize);
 // Waits until an input event comes or Ms milliseconds pass; 0: one turn of
 // the page's event loop.
 void page_wait(int ms);
-// Drive C: to the browser's storage, soon or at once.
+// After a file of drive C: was closed, deleted or renamed: what changed goes
+// to the browser's storage, and the program waits until it is there.
 void page_files_changed();
-void page_files_now();
+// The program waits for typed text or a key (1) or no longer (0).
+void page_typing(int wanted);
+// The window's title, in UTF-8.
+void page_title(const char* text);
 // Offers a file of the module's file system to the user as a download.
 void page_download(const char* path, const char* name);
 // The program has ended (Code its exit code).
@@ -58,8 +64,9 @@ constexpr int64_t kTurnUs = 8000;        // the page's turn while the program is
 
 // The kinds of page_take_event.
 // A key's Buttons field is 1 for a window key (host/windowkeys.h), 0 for a
-// key of the program's.
-enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3 };
+// key of the program's; a file's name is its path in the module's file
+// system, which the program opens as a file dropped on the window.
+enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kFile = 4 };
 
 class PageBackend : public DisplayBackend {
  public:
@@ -76,7 +83,6 @@ class PageBackend : public DisplayBackend {
   void Close() override {
     if (!open_) return;
     open_ = false;
-    page_files_now();
     page_closed();
   }
 
@@ -90,6 +96,7 @@ class PageBackend : public DisplayBackend {
     ++pollsSinceWait_;
     int64_t now = Microseconds();
     if (Present()) activeUs_ = now;
+    ShowState();
     Pump();
     if (Deliver()) {
       activeUs_ = now;
@@ -130,6 +137,20 @@ class PageBackend : public DisplayBackend {
     pollsSinceWait_ = 0;
   }
 
+  // What the page shows beside the screen: the title, and its keyboard
+  // while the program waits for typing.
+  void ShowState() {
+    if (WindowTitle.Changes != titleShown_) {
+      titleShown_ = WindowTitle.Changes;
+      page_title(WindowTitle.Text.c_str());
+    }
+    const bool typing = Keyboard.Wanted > 0;
+    if (typing != typing_) {
+      typing_ = typing;
+      page_typing(typing ? 1 : 0);
+    }
+  }
+
   bool Present() {
     if (!UpdateFrame(frame_, rects_)) return false;
     ++frames_;
@@ -140,7 +161,7 @@ class PageBackend : public DisplayBackend {
   // Every event of the page that has come, into the pacing queue.
   void Pump() {
     int fields[3];
-    char name[16];
+    char name[512];
     for (;;) {
       const int kind = page_take_event(fields, name, sizeof name);
       if (kind == kNone) return;
@@ -159,6 +180,7 @@ class PageBackend : public DisplayBackend {
             PacingAdd(pacing_, in);
           }
           break;
+        case kFile: PostWindowRequest(WindowRequest::Drop, name); break;
         default: break;
       }
     }
@@ -192,6 +214,8 @@ class PageBackend : public DisplayBackend {
   }
 
   bool open_ = false;
+  bool typing_ = false;
+  uint64_t titleShown_ = ~0ull;
   FrameState frame_;
   std::vector<FrameRect> rects_;
   InputPacing pacing_;
@@ -232,9 +256,12 @@ EMSCRIPTEN_KEEPALIVE int PageSnapshot(const char* path, int withPointer) {
   return WriteSnapshot(path, withPointer != 0) ? 1 : 0;
 }
 
-// 1 when the page's key Name (as the window keys' table names keys) is a
-// window key, which the page then takes for itself.
-EMSCRIPTEN_KEEPALIVE int PageWindowKey(const char* name) { return WindowKeyOf(name) ? 1 : 0; }
+// 0 when the page's key Name (as the window keys' table names keys) is no
+// window key; else 1 + what it does (HostKey), and the page takes it for itself.
+EMSCRIPTEN_KEEPALIVE int PageWindowKey(const char* name) {
+  const WindowKey* k = WindowKeyOf(name);
+  return k ? 1 + static_cast<int>(k->Does) : 0;
+}
 
 // The page's figures: [0] input waiting in the pacing queue, [1] microseconds
 // since input was taken or a frame presented, [2] polls, [3] frames, [4] waits.

@@ -13,6 +13,7 @@ struct KeyboardState {
   int Count = 0;
   int PendingScan = -1;  // the second half of an extended key already read
   uint64_t Dropped = 0;  // keys that came while the buffer was full
+  int Wanted = 0;        // the KeyboardWanted scopes that are open
 };
 
 extern KeyboardState Keyboard;
@@ -26,3 +27,15 @@ uint8_t DosReadChar();
 // Backends: one key into the buffer (ascii 0 for an extended key with its
 // scan code); false when the buffer was full and the key was dropped.
 bool KeyboardPush(uint8_t ascii, uint8_t scan);
+
+// The program waits for typed text or for a key that only a keyboard gives
+// (a text field, the farewell screen's key) while one of these is alive; a
+// host without a keyboard of its own (the page on a touch screen) shows the
+// one on its screen meanwhile. They nest. Called by the dialogs around
+// their wait.
+struct KeyboardWanted {
+  KeyboardWanted() { ++Keyboard.Wanted; }
+  ~KeyboardWanted() { --Keyboard.Wanted; }
+  KeyboardWanted(const KeyboardWanted&) = delete;
+  KeyboardWanted& operator=(const KeyboardWanted&) = delete;
+};

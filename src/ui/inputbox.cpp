@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "input/mouse.h"
 #include "machine/graph.h"
+#include "machine/keyboard.h"
 #include "machine/timer.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
@@ -127,6 +128,7 @@ void InputBox(std::string_view caption, std::string& text) {
   Caret caret;
   caret.Since = BiosTickCount();
   bool done = false;
+  const KeyboardWanted typing;
   while (!done) {
     BlinkCaret(caret);
     if (KeyPressed()) {

@@ -19,7 +19,8 @@ const RUNTIME_FILES = ['hzk16', 'egavga.bgi'];
 // A settings file that names a picture that is not there: no welcome box.
 const SETTINGS_FILE = 'larkspen\r\nNOFILE.GSG\r\n';
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
+  '.png': 'image/png' };
 
 // Serves a folder on 127.0.0.1 at a free port.
 async function serve(dir) {
