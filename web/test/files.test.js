@@ -1,6 +1,8 @@
 // Drive C: of the page: a saved picture is still there after a reload (and
 // the last one opens again), and pictures go in and out of the page byte
-// for byte: uploads of .gsg and .png files, downloads, F12's screen.
+// for byte: uploads of .gsg and .png files (photographs as they are and
+// dithered, as quilmara-gsg converts them), downloads, F12's screen; in
+// Chromium and in Firefox.
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -11,7 +13,6 @@ const path = require('node:path');
 const s = require('./support');
 const sc = require('./scripts');
 
-const env = s.sharedBrowser();
 let tmp;
 before(() => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-files-'));
@@ -28,10 +29,6 @@ async function readC(p, name) {
 
 // Waits until drive C: is written back to the browser's storage.
 async function stored(p) {
-  await p.page.waitForFunction(() => Module.quilmaraPage.stored(), {
-    timeout: 10000,
-  });
-  await s.sleep(300);
   await p.page.waitForFunction(() => Module.quilmaraPage.stored(), { timeout: 10000 });
 }
 
@@ -44,31 +41,35 @@ async function screenPlace(p) {
   });
 }
 
-async function reload(p) {
-  await p.page.reload();
-  await p.page.waitForFunction(() => window.Module && Module.quilmaraPage && Module.quilmaraPage.context, {
-    timeout: 30000,
-  });
-  p.cdp = await p.page.createCDPSession();
-  p.buttons = 0;
-  await s.settle(p);
-}
-
-// The downloads of a page go to a folder of their own; resolves with the
-// bytes of the file Name once it is complete.
+// The downloads of a page go to a folder; resolves with the bytes of the
+// file Name once it is complete. Chromium takes a folder for each page's
+// context; Firefox has one for the browser (the names are of this test).
 async function downloads(p) {
-  const dir = fs.mkdtempSync(path.join(tmp, 'downloads-'));
-  await p.cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir,
-    browserContextId: p.context.id });
+  let dir = p.browser.downloads;
+  if (p.cdp) {
+    dir = fs.mkdtempSync(path.join(tmp, 'downloads-'));
+    await p.cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir,
+      browserContextId: p.context.id });
+  }
   return async (name) => {
     const file = path.join(dir, name);
     for (let i = 0; i < 500 && !fs.existsSync(file); ++i) await s.sleep(20);
     assert.ok(fs.existsSync(file), `the download ${name} came`);
-    return fs.readFileSync(file);
+    // Firefox writes the file under its name as it comes: until its size holds still.
+    let size = -1;
+    for (let i = 0; i < 100 && fs.statSync(file).size !== size; ++i) {
+      size = fs.statSync(file).size;
+      await s.sleep(50);
+    }
+    const bytes = fs.readFileSync(file);
+    fs.rmSync(file);
+    return bytes;
   };
 }
 
-describe('drive C: in the browser', () => {
+for (const engine of s.ENGINES) describe(`${engine}: drive C: in the browser`, () => {
+  const env = s.sharedBrowser(engine);
+
   it('keeps a saved picture over a reload, and the last picture opens again at the next visit', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
     try {
@@ -82,13 +83,13 @@ describe('drive C: in the browser', () => {
       // under the pointer for it.
       assert.equal(await p.page.$eval('#pictures', (e) => e.value), 'KEEP.gsg');
       assert.deepEqual(await screenPlace(p), place, 'the screen where it was before the list changed');
-      await reload(p);
+      await s.reload(p);
       assert.ok((await readC(p, 'KEEP.gsg')).equals(saved), 'KEEP.gsg after a reload');
       // Opened, and left through Exit, which writes the settings file: the
       // next visit opens KEEP.gsg.
       await s.playInPage(p, sc.move(600, 20) + sc.file(1) + sc.answer('KEEP') + sc.exit());
       await stored(p);
-      await reload(p);
+      await s.reload(p);
       assert.ok((await readC(p, 'KEEP.gsg')).equals(saved), 'KEEP.gsg after the next visit');
       await s.playInPage(p, sc.move(600, 20));
       assert.ok((await s.snapshot(p, false)).equals(drawn), 'the next start shows KEEP.gsg as it was saved');
@@ -131,6 +132,8 @@ describe('drive C: in the browser', () => {
       await s.sleep(100);
       const place = await screenPlace(p);
       assert.ok(place.top >= place.bar && place.bottom <= place.window, JSON.stringify(place));
+      await p.page.setViewport({ width: 1400, height: 1100 });
+      await s.sleep(100);
 
       const download = await downloads(p);
       await p.page.select('#pictures', 'COLOURTE.GSG');
@@ -142,6 +145,36 @@ describe('drive C: in the browser', () => {
       const screen = await s.snapshot(p, false);
       await p.page.keyboard.press('F12');
       assert.ok((await download('quilmara-0001.png')).equals(screen), 'F12 downloads the screen');
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await p.context.close();
+    }
+  });
+
+  it('dithers an uploaded photograph when asked, as quilmara-gsg --dither does, and remembers the choice', { timeout: 120000 }, async () => {
+    const photo = path.join(tmp, 'sunset.png');
+    execFileSync('convert', ['-size', '800x500', 'gradient:orange-navy', '-swirl', '90', photo]);
+    const plain = path.join(tmp, 'plain.gsg'), dithered = path.join(tmp, 'dithered.gsg');
+    const tool = path.join(s.NATIVE_DIR, 'quilmara-gsg');
+    execFileSync(tool, ['from-png', photo, plain, '--fit', 'window']);
+    execFileSync(tool, ['from-png', photo, dithered, '--fit', 'window', '--dither']);
+    assert.ok(!fs.readFileSync(plain).equals(fs.readFileSync(dithered)), 'dithering changes this photograph');
+
+    const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
+    try {
+      assert.equal(await p.page.$eval('#dither', (e) => e.checked), false, 'not dithered unless asked');
+      const input = await p.page.$('#upload');
+      await input.uploadFile(photo);
+      await p.page.waitForFunction(() => /SUNSET\.GSG/.test(document.getElementById('status').textContent));
+      assert.ok((await readC(p, 'SUNSET.GSG')).equals(fs.readFileSync(plain)), 'the plain conversion');
+      await p.page.click('#dither');
+      await p.page.$eval('#status', (e) => { e.textContent = ''; });
+      p.page.once('dialog', (d) => d.accept());
+      await input.uploadFile(photo);
+      await p.page.waitForFunction(() => /SUNSET\.GSG/.test(document.getElementById('status').textContent));
+      assert.ok((await readC(p, 'SUNSET.GSG')).equals(fs.readFileSync(dithered)), 'the dithered conversion');
+      await s.reload(p);
+      assert.equal(await p.page.$eval('#dither', (e) => e.checked), true, 'the choice kept over a reload');
       assert.deepEqual(p.errors, []);
     } finally {
       await p.context.close();

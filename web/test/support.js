@@ -39,34 +39,69 @@ async function serve(dir) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
-// Headless Chromium with a fresh profile, as the machine's notes start it.
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--window-size=1400,1100'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args,
-    defaultViewport: { width: 1400, height: 1100 },
-  });
+// The browsers the page's tests run in: headless Chromium and Firefox ESR
+// (QUILMARA_ENGINES=chromium or =firefox takes one).
+const ENGINES = (process.env.QUILMARA_ENGINES || 'chromium,firefox').split(',').filter(Boolean);
+const VIEWPORT = { width: 1400, height: 1100 };
+
+// A browser of Engine with a fresh profile in a home of its own (Firefox
+// keeps state under HOME), and a folder that takes its downloads.
+async function launch(engine = 'chromium') {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), `quilmara-${engine}-`));
+  const profile = path.join(home, 'profile');
+  const downloads = path.join(home, 'downloads');
+  fs.mkdirSync(profile);
+  fs.mkdirSync(downloads);
+  let browser;
+  if (engine === 'firefox') {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      env: { ...process.env, HOME: home },
+      defaultViewport: VIEWPORT,
+      extraPrefsFirefox: {
+        'browser.download.dir': downloads,
+        'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+        'browser.download.start_downloads_in_tmp_dir': false,
+        'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
+        // A page's touch events, as on a touch screen.
+        'dom.w3c_touch_events.enabled': 1,
+      },
+    });
+  } else {
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--window-size=1400,1100'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      userDataDir: profile,
+      args,
+      defaultViewport: VIEWPORT,
+    });
+  }
+  browser.engine = engine;
+  browser.downloads = downloads;
   const close = browser.close.bind(browser);
   browser.close = async () => {
-    await close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close().catch(() => {});
+    fs.rmSync(home, { recursive: true, force: true });
   };
   return browser;
 }
 
-// The tests of a file share one server of the page and one browser:
-// Env.server and Env.browser, from before the first test to after the last.
-function sharedBrowser() {
-  const env = {};
+// The tests of a suite share one server of the page and one browser of
+// Engine: Env.server and Env.browser, from before the first test to after
+// the last.
+function sharedBrowser(engine = 'chromium') {
+  const env = { engine };
   before(async () => {
     env.server = await serve(PAGE_DIR);
-    env.browser = await launch();
+    env.browser = await launch(engine);
   });
   after(async () => {
     if (env.browser) await env.browser.close();
@@ -75,10 +110,18 @@ function sharedBrowser() {
   return env;
 }
 
+// Waits until the page's program runs (its canvas is open).
+async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.quilmaraPage && Module.quilmaraPage.context, {
+    timeout: 30000,
+  });
+}
+
 // Opens the page in a tab of its own (with its own storage unless Context is
 // given) with Seed's files on drive C: before the start; resolves when the
-// program has shown its first screen and waits for input.
-async function openPage(browser, url, { seed = {}, context = null } = {}) {
+// program has shown its first screen and waits for input. Query is added
+// to the page's address.
+async function openPage(browser, url, { seed = {}, context = null, query = '' } = {}) {
   const ctx = context || (await browser.createBrowserContext());
   const page = await ctx.newPage();
   const errors = [];
@@ -91,12 +134,21 @@ async function openPage(browser, url, { seed = {}, context = null } = {}) {
   await page.evaluateOnNewDocument((s) => {
     window.QuilmaraSeed = s;
   }, seedArrays);
-  await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.quilmaraPage && Module.quilmaraPage.context, { timeout: 30000 });
-  const cdp = await page.createCDPSession();
-  const p = { page, cdp, errors, context: ctx, buttons: 0, x: 320, y: 240 };
+  await page.goto(url + query);
+  await started(page);
+  const p = { page, errors, context: ctx, engine: browser.engine, browser, buttons: 0, x: 320, y: 240 };
+  p.cdp = browser.engine === 'chromium' ? await page.createCDPSession() : null;
   await settle(p);
   return p;
+}
+
+// Reloads the page and waits until its program waits for input again.
+async function reload(p) {
+  await p.page.reload();
+  await started(p.page);
+  if (p.engine === 'chromium') p.cdp = await p.page.createCDPSession();
+  p.buttons = 0;
+  await settle(p);
 }
 
 // The page's figures (page.cpp's PageFigures).
@@ -163,13 +215,24 @@ async function ready(p) {
   }
 }
 
+// A mouse event at the pointer's place, with the buttons P.buttons: in
+// Chromium through the DevTools protocol, all buttons in one event; in
+// Firefox through WebDriver BiDi, where the middle button stands for both
+// (as the page takes it).
 async function mouse(p, type, button) {
   await ready(p);
   const at = await pagePoint(p, p.x, p.y);
-  await p.cdp.send('Input.dispatchMouseEvent', {
-    type, x: at.x, y: at.y, button: button || (p.buttons & 1 ? 'left' : p.buttons & 2 ? 'right' : 'none'),
-    buttons: p.buttons, clickCount: type === 'mouseMoved' ? 0 : 1,
-  });
+  if (p.cdp) {
+    await p.cdp.send('Input.dispatchMouseEvent', {
+      type, x: at.x, y: at.y, button: button || (p.buttons & 1 ? 'left' : p.buttons & 2 ? 'right' : 'none'),
+      buttons: p.buttons, clickCount: type === 'mouseMoved' ? 0 : 1,
+    });
+  } else {
+    const m = p.page.mouse, which = { 1: 'left', 2: 'right', 3: 'middle' };
+    if (type === 'mouseMoved') await m.move(Math.floor(at.x), Math.floor(at.y));
+    else if (type === 'mousePressed') await m.down({ button: which[p.buttons] });
+    else await m.up({ button: which[p.pressed] });
+  }
   await taken(p);
 }
 
@@ -182,7 +245,7 @@ async function move(p, x, y) {
 async function press(p, name) {
   const mask = BUTTONS[name || 'left'];
   if (mask === undefined) throw new Error('no button ' + name);
-  p.buttons = mask;
+  p.buttons = p.pressed = mask;
   await mouse(p, 'mousePressed', mask & 1 ? 'left' : 'right');
 }
 
@@ -352,5 +415,5 @@ async function playNative(script, seed = {}) {
   }
 }
 
-module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, serve, launch, sharedBrowser, openPage, figures, settle, playInPage,
-  snapshot, pageFiles, playNative, sleep };
+module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, started, openPage, reload,
+  figures, settle, ready, taken, pagePoint, playInPage, snapshot, pageFiles, playNative, sleep };
