@@ -53,5 +53,5 @@ const drawing = () =>
   lineType(4) + colour(520, 449, 'right') +
   move(600, 20) + shot('drawn.png');
 
-module.exports = { click, move, drag, key, shot, shotCursor, bar, file, edit, lineType, tools, brush, shape,
-  colour, yes, onlyButton, closeMessage, answer, exit, drawing };
+module.exports = { click, move, drag, key, shot, shotCursor, FILE_MENU, item, bar, file, edit, lineType, tools, brush,
+  shape, colour, yes, onlyButton, closeMessage, answer, exit, drawing };

@@ -255,6 +255,48 @@ async function release(p) {
   await mouse(p, 'mouseReleased', was & 1 ? 'left' : 'right');
 }
 
+// Fingers on the screen, at screen pixels: in Chromium through the DevTools
+// protocol's touch events (each event lists every finger that is down), in
+// Firefox through WebDriver BiDi's touch pointers.
+async function fingerDown(p, x, y) {
+  await ready(p);
+  const at = await pagePoint(p, x, y);
+  p.fingers = p.fingers || [];
+  const f = { id: (p.nextFinger = (p.nextFinger || 0) + 1), x: at.x, y: at.y };
+  if (p.cdp) {
+    p.fingers.push(f);
+    await p.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: p.fingers.map(point) });
+  } else {
+    f.handle = await p.page.touchscreen.touchStart(Math.floor(at.x), Math.floor(at.y));
+    p.fingers.push(f);
+  }
+  return f;
+}
+async function fingerMove(p, f, x, y) {
+  const at = await pagePoint(p, x, y);
+  f.x = at.x;
+  f.y = at.y;
+  if (p.cdp) await p.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: p.fingers.map(point) });
+  else await f.handle.move(Math.floor(at.x), Math.floor(at.y));
+}
+async function fingerUp(p, f) {
+  p.fingers = p.fingers.filter((g) => g !== f);
+  if (p.cdp) await p.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: p.fingers.map(point) });
+  else await f.handle.end();
+}
+const point = (f) => ({ x: f.x, y: f.y, id: f.id, radiusX: 1, radiusY: 1, force: 0.5 });
+
+// A pen over the screen (Chromium only: Firefox's WebDriver has no pen):
+// Buttons 0 hovers, 1 the tip on the screen, 2 the barrel button.
+async function pen(p, type, x, y, buttons) {
+  await ready(p);
+  const at = await pagePoint(p, x, y);
+  await p.cdp.send('Input.dispatchMouseEvent', { type, x: at.x, y: at.y, pointerType: 'pen', buttons,
+    button: type === 'mouseMoved' ? 'none' : buttons & 2 || p.penButton === 2 ? 'right' : 'left', clickCount: 1 });
+  if (type === 'mousePressed') p.penButton = buttons;
+  await taken(p);
+}
+
 // Script key names to the keyboard's.
 const KEYS = { Enter: 'Enter', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab', Space: ' ', Up: 'ArrowUp',
   Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End', PgUp: 'PageUp',
@@ -416,4 +458,5 @@ async function playNative(script, seed = {}) {
 }
 
 module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, started, openPage, reload,
-  figures, settle, ready, taken, pagePoint, playInPage, snapshot, pageFiles, playNative, sleep };
+  figures, settle, ready, taken, pagePoint, fingerDown, fingerMove, fingerUp, pen, playInPage, snapshot, pageFiles,
+  playNative, sleep };
