@@ -475,10 +475,11 @@
   // that answer that they are open still.
   var aliveAnswers = null;
   function keptPictures() {
-    var all = {};
+    var all = {}, gone = {};
     recalled(KEPT).forEach(function (r) {
       var v = r.value;
-      if (v && v.visit && v.data) all[v.visit] = { visit: v.visit, name: v.name, time: v.time,
+      if (v && v.visit && v.gone) gone[v.visit] = true;
+      else if (v && v.visit && v.data) all[v.visit] = { visit: v.visit, name: v.name, time: v.time,
         bytes: fromText(v.data, true, v.size) };
     });
     var fromStorage = db
@@ -496,7 +497,8 @@
       });
     }).then(function () {
       var list = [];
-      for (var v in all) if (v !== visit && !aliveAnswers[v]) list.push(all[v]);
+      for (var g in gone) dropKept({ visit: g });
+      for (var v in all) if (v !== visit && !aliveAnswers[v] && !gone[v]) list.push(all[v]);
       aliveAnswers = null;
       list.sort(function (a, b) {
         return b.time - a.time;
@@ -504,13 +506,20 @@
       return list;
     });
   }
+  // A kept picture restored or discarded is gone: a mark in localStorage
+  // says so at once, until the storage has let it go too.
   function dropKept(entry) {
-    forget(KEPT + entry.visit);
-    if (db) {
-      try {
-        transaction(['kept'], 'readwrite').objectStore('kept').delete(entry.visit);
-      } catch (e) {}
-    }
+    var key = KEPT + entry.visit;
+    remember(key, { visit: entry.visit, gone: true });
+    if (!db) return;
+    try {
+      var tx = transaction(['kept'], 'readwrite');
+      tx.objectStore('kept').delete(entry.visit);
+      if (tx.commit) tx.commit();
+      done(tx).then(function () {
+        forget(key);
+      }, function () {});
+    } catch (e) {}
   }
   // A DOS name for a kept picture that no file of the drive has:
   // NAME~1.GSG ... NAME~9.GSG, then NAME10.GSG ...
