@@ -139,8 +139,8 @@
   }
   page.layout = function () {
     if (!page.width) return;
-    var open = page.bar.classList.contains('open'), message = status.textContent;
-    status.textContent = '';
+    var open = page.bar.classList.contains('open'), message = document.createDocumentFragment();
+    while (status.firstChild) message.appendChild(status.firstChild);
     var best = null, rooms = {};
     for (var i = 0; i < BARS.length; ++i) {
       var room = (rooms[BARS[i]] = roomOf(BARS[i]));
@@ -148,7 +148,7 @@
     }
     if (best.kind === 'top' && rooms.line.scale >= best.scale - 1e-9 && rooms.top.barHeight > 2.5 * rooms.line.barHeight)
       best = rooms.line;
-    status.textContent = message;
+    status.appendChild(message);
     best = roomOf(best.kind);
     if (open) page.bar.classList.add('open');
     var ratio = window.devicePixelRatio || 1;

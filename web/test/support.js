@@ -22,7 +22,7 @@ const SETTINGS_FILE = 'larkspen\r\nNOFILE.GSG\r\n';
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
   '.png': 'image/png' };
 
-// Serves a folder on 127.0.0.1 at a free port.
+// Serves a folder on 127.0.0.1 at a free port; closed, it answers no more.
 async function serve(dir) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -36,7 +36,13 @@ async function serve(dir) {
     fs.createReadStream(file).pipe(res);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => {
+      server.close(r);
+      server.closeAllConnections();
+    }),
+  };
 }
 
 // The browsers the page's tests run in: headless Chromium and Firefox ESR
@@ -457,6 +463,6 @@ async function playNative(script, seed = {}) {
   }
 }
 
-module.exports = { PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, started, openPage, reload,
+module.exports = { ROOT, PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, started, openPage, reload,
   figures, settle, ready, taken, pagePoint, fingerDown, fingerMove, fingerUp, pen, playInPage, snapshot, pageFiles,
   playNative, sleep };
