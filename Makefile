@@ -103,12 +103,13 @@ test-fuzz:
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	grep -h '^fuzz_.* executions' Testing/Temporary/LastTest.log; exit $$status
 
-# The page in headless Chromium beside the native headless program
-# (web/test/), on the page built with the run-time checks.
+# The page in headless Chromium and Firefox beside the native headless
+# program (web/test/), on the page built with the run-time checks: the test
+# files side by side, each file's two browsers side by side.
 test-page: web/test/node_modules/.package-lock.json
-	@echo "== the page in headless Chromium"
+	@echo "== the page in headless Chromium and Firefox"
 	@cd web/test && QUILMARA_PAGE=$(abspath $(WEB_OBJ))/checked QUILMARA_NATIVE=$(abspath $(BUILD)) \
-	  node --test --test-concurrency=2 *.test.js
+	  node --test --test-concurrency=6 *.test.js
 
 web/test/node_modules/.package-lock.json: web/test/package.json web/test/package-lock.json
 	@cd web/test && npm ci --no-audit --no-fund --loglevel=error

@@ -217,9 +217,17 @@
     }, 1000);
   };
 
+  // The program's end: its display closed (page_closed), then, once it has
+  // written its settings file, the exit.
   page.ended = function () {
+    page.closing = true;
+  };
+  Module.quit = function (status, toThrow) {
+    // main() returns, its stack unwound, when the program first waits: no end.
+    if (Asyncify.currData) throw toThrow;
     page.hasEnded = true;
     page.running = false;
     page.say('The program has ended. Reload the page to start it again.');
+    throw toThrow;
   };
 })();

@@ -67,7 +67,7 @@ async function downloads(p) {
   };
 }
 
-for (const engine of s.ENGINES) describe(`${engine}: drive C: in the browser`, () => {
+s.inEachEngine('drive C: in the browser', (engine) => {
   const env = s.sharedBrowser(engine);
 
   it('keeps a saved picture over a reload, and the last picture opens again at the next visit', { timeout: 120000 }, async () => {

@@ -47,7 +47,7 @@ const buildOf = (p) => p.page.evaluate(() => window.QuilmaraBuild);
 // The width and height of a PNG file, from its header.
 const pngSize = (b) => [b.readUInt32BE(16), b.readUInt32BE(20)];
 
-for (const engine of s.ENGINES) describe(`${engine}: the page as an app`, () => {
+s.inEachEngine('the page as an app', (engine) => {
   const env = s.sharedBrowser(engine);
 
   it('starts without the network after one visit, with the pictures of drive C:', { timeout: 120000 }, async () => {
@@ -137,7 +137,12 @@ for (const engine of s.ENGINES) describe(`${engine}: the page as an app`, () => 
         const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.scale || 1 };
         if (engine === 'chromium' && c.scale) Object.assign(viewport, { isMobile: true, hasTouch: true });
         await p.page.setViewport(viewport);
-        await s.sleep(150);
+        // Once the page has had the window's new size and laid the screen out for it.
+        await p.page.waitForFunction((w, h) => {
+          const r = Module.quilmaraPage.canvas.getBoundingClientRect();
+          return window.innerWidth === w && window.innerHeight === h && r.right <= w + 0.01 && r.bottom <= h + 0.01;
+        }, { timeout: 5000 }, c.width, c.height);
+        await s.sleep(100);
         const got = await p.page.evaluate(() => {
           const r = Module.quilmaraPage.canvas.getBoundingClientRect();
           const b = document.getElementById('bar').getBoundingClientRect();

@@ -71,9 +71,7 @@ const cases = [
       sc.shot('empty.png') + 'redo\nredo\nredo\n' + sc.shot('all-again.png') + sc.file(5) +
       sc.answer('PIC3') + sc.closeMessage() + sc.shot('saved.png') },
 ];
-for (const engine of s.ENGINES) {
-  describe(`${engine}: the page plays a script as the native program does`, () => {
-    const env = s.sharedBrowser(engine);
-    for (const c of cases) it(c.name, { timeout: 240000 }, () => same(env, c.script, c.seed));
-  });
-}
+s.inEachEngine('the page plays a script as the native program does', (engine) => {
+  const env = s.sharedBrowser(engine);
+  for (const c of cases) it(c.name, { timeout: 240000 }, () => same(env, c.script, c.seed));
+});

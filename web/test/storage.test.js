@@ -34,7 +34,7 @@ const offered = (p) => p.page.evaluate(() => {
 const drawAndSave = (x, name) => sc.move(600, 20) + sc.shape(3) + sc.drag(x, 120, x + 150, 250) + sc.file(5) +
   sc.answer(name);
 
-for (const engine of s.ENGINES) describe(`${engine}: pictures kept by the browser`, () => {
+s.inEachEngine('pictures kept by the browser', (engine) => {
   const env = s.sharedBrowser(engine);
 
   it('keeps the pictures of two pages that save in turn, and each page opens the other\'s', { timeout: 120000 }, async () => {

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { before, after } = require('node:test');
+const { before, after, describe } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const ROOT = path.resolve(__dirname, '..', '..');
@@ -114,6 +114,14 @@ function sharedBrowser(engine = 'chromium') {
     if (env.server) await env.server.close();
   });
   return env;
+}
+
+// The suites of Body, one for each engine, side by side: Body(engine)
+// declares the tests of an engine's suite.
+function inEachEngine(title, body) {
+  describe(title, { concurrency: true }, () => {
+    for (const engine of ENGINES) describe(engine, () => body(engine));
+  });
 }
 
 // Waits until the page's program runs (its canvas is open).
@@ -463,6 +471,6 @@ async function playNative(script, seed = {}) {
   }
 }
 
-module.exports = { ROOT, PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, started, openPage, reload,
+module.exports = { ROOT, PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, inEachEngine, started, openPage, reload,
   figures, settle, ready, taken, pagePoint, fingerDown, fingerMove, fingerUp, pen, playInPage, snapshot, pageFiles,
   playNative, sleep };

@@ -144,7 +144,7 @@ const DRAWING = gestures(
 // The text field's focus, as the page's state.
 const typingFocused = (p) => p.page.evaluate(() => document.activeElement === document.getElementById('typing'));
 
-for (const engine of s.ENGINES) describe(`${engine}: the page on a touch screen and with a pen`, () => {
+s.inEachEngine('the page on a touch screen and with a pen', (engine) => {
   const env = s.sharedBrowser(engine);
 
   it('draws with fingers as the native program does with the mouse: taps, strokes, a long press, two fingers', { timeout: 240000 }, () =>

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const s = require('./support');
 const sc = require('./scripts');
 
-for (const engine of s.ENGINES) describe(`${engine}: the page while the program waits`, () => {
+s.inEachEngine('the page while the program waits', (engine) => {
   const env = s.sharedBrowser(engine);
   it('sleeps until input and wakes for the ticks of the timer the caret reads', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url, { seed: { 'quilmara.dat': s.SETTINGS_FILE } });
