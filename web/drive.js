@@ -47,29 +47,17 @@
       };
     });
   }
-  // Files (path -> bytes), their stamps (path -> { time, by, size }) and the
-  // kept pictures (visit -> { visit, name, file, bytes, time }).
-  function openStorage() {
-    if (!window.indexedDB) return Promise.resolve(null);
-    var r = indexedDB.open('quilmara', 1);
-    r.onupgradeneeded = function () {
-      var d = r.result;
-      ['files', 'stamps', 'kept'].forEach(function (n) {
-        if (!d.objectStoreNames.contains(n)) d.createObjectStore(n);
-      });
+  // The storage, opened and read by the page before its module came
+  // (web/storage.js).
+  var storage = window.QuilmaraStorage || { opened: Promise.resolve(null), files: Promise.resolve({}) };
+  // A page of a newer build changes how the storage is laid out: this one,
+  // of an older build, lets it, and stores nothing more.
+  function watchVersion(d) {
+    d.onversionchange = function () {
+      d.close();
+      db = null;
+      page.say('A newer build of the page is open: reload this page, or its pictures are not stored.');
     };
-    return request(r).then(function (d) {
-      // A page of a newer build changes how the storage is laid out: this
-      // one, of an older build, lets it, and stores nothing more.
-      d.onversionchange = function () {
-        d.close();
-        db = null;
-        page.say('A newer build of the page is open: reload this page, or its pictures are not stored.');
-      };
-      return d;
-    }, function () {
-      return null;
-    });
   }
   function transaction(stores, mode) {
     return db.transaction(stores, mode, mode === 'readwrite' ? { durability: 'strict' } : undefined);
@@ -553,9 +541,8 @@
 
   // --- The start ----------------------------------------------------------------
 
-  // Drive C: is the folder /c; the storage is opened at once, and its files
-  // are put there before the program starts; then the run-time files.
-  var opened = openStorage();
+  // Drive C: is the folder /c; the storage's files are put there before
+  // the program starts; then the run-time files.
   var MEMFS_WRITE = null;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -569,25 +556,30 @@
       };
     }
     addRunDependency('drive-c');
-    opened.then(function (d) {
+    storage.opened.then(function (d) {
       db = d;
-      if (!db) page.say('This browser keeps no pictures for the page: they are gone when it is closed.');
-      return db ? takeOldDrive() : null;
-    }).then(function (old) {
-      return takeStored(null).then(function () {
-        return old;
-      });
-    }).then(function (old) {
+      if (!db) {
+        page.say('This browser keeps no pictures for the page: they are gone when it is closed.');
+        return [{}, null];
+      }
+      watchVersion(db);
+      return Promise.all([storage.files, takeOldDrive()]);
+    }).then(function (read) {
+      var files = read[0], old = read[1];
+      for (var path in files) {
+        var node = putFile(path, new Uint8Array(files[path].bytes));
+        if (node) known[path] = { time: files[path].stamp.time, by: files[path].stamp.by, sig: sig(node) };
+      }
       // The pictures of the drive of earlier builds that the storage does not have.
       (old || []).forEach(function (f) {
         if (!known[f.path] && !nodeOf(f.path)) putFile(f.path, f.bytes);
       });
       // What pages wrote at their very end that the storage may not have.
       recalled(PENDING).forEach(function (r) {
-        var v = r.value, path = r.key.slice(PENDING.length), k = known[path];
+        var v = r.value, p = r.key.slice(PENDING.length), k = known[p];
         if (v && (!k || k.time < v.time)) {
-          if (v.removed) removeFile(path);
-          else putFile(path, fromText(v.data));
+          if (v.removed) removeFile(p);
+          else putFile(p, fromText(v.data));
         }
         forget(r.key);
       });

@@ -7,18 +7,15 @@ mergeInto(LibraryManager.library, {
     Module.quilmaraPage.open(width, height);
   },
 
+  // The canvas takes the frame straight from the module's memory.
   page_present: function (pixels, width, x, y, w, h) {
     var p = Module.quilmaraPage;
-    var out = p.pixels, at = pixels >> 2;
-    for (var row = y; row < y + h; ++row) {
-      var from = at + row * width, to = row * p.width;
-      for (var col = x; col < x + w; ++col) {
-        var c = HEAPU32[from + col];
-        // 0xFFRRGGBB to the canvas's R, G, B, A bytes.
-        out[to + col] = 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >>> 16) & 0xFF);
-      }
+    var bytes = width * p.height * 4;
+    if (!p.frame || p.frame.data.buffer !== HEAPU8.buffer || p.frameAt !== pixels) {
+      p.frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, bytes), width, p.height);
+      p.frameAt = pixels;
     }
-    p.context.putImageData(p.image, 0, 0, x, y, w, h);
+    p.context.putImageData(p.frame, 0, 0, x, y, w, h);
     // When the page first showed the screen and last changed it, for the benchmarks.
     p.presentedMs = performance.now();
     if (!p.firstFrameMs) p.firstFrameMs = p.presentedMs;

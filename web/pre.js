@@ -6,6 +6,7 @@
 // and an unsaved picture at the end of a visit), bar.js (the bar's
 // controls). Written for the page's own index.html.
 (function () {
+  performance.mark('q-script');
   var page = {
     events: [],      // input events the backend has not taken yet
     waker: null,     // ends the backend's wait
@@ -14,8 +15,7 @@
     canvas: document.getElementById('screen'),
     bar: document.getElementById('bar'),
     context: null,
-    image: null,
-    pixels: null,
+    frame: null,     // the canvas's view of the frame in the module's memory
     scale: 0,        // the URL's scale; 0: the largest that fits
     calling: 0,      // calls of the page's into the module under way
     running: false,  // main() has started and the program has not ended
@@ -25,11 +25,14 @@
   Module.quilmaraPage = page;
   Module.canvas = page.canvas;
 
-  // The files of the module come from the same build as the page: a new
-  // build's files have new addresses, which no cache mixes up.
-  Module.locateFile = function (path, prefix) {
-    return prefix + path + (page.build ? '?v=' + page.build : '');
-  };
+  // The files of the module come from the same build as the page (the page
+  // names them so before this script, index.html): a new build's files have
+  // new addresses, which no cache mixes up.
+  if (!Module.locateFile) {
+    Module.locateFile = function (path, prefix) {
+      return prefix + path + (page.build ? '?v=' + page.build : '');
+    };
+  }
 
   var status = document.getElementById('status');
   page.say = function (text) {
@@ -54,12 +57,14 @@
   var query = new URLSearchParams(window.location.search);
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    performance.mark('q-prerun');
     for (var key in settings) {
       if (query.has(key)) ENV[settings[key]] = query.get(key);
     }
     if (/^[1-8]$/.test(query.get('scale') || '')) page.scale = Number(query.get('scale'));
   });
   Module.onRuntimeInitialized = function () {
+    performance.mark('q-init');
     page.running = true;
   };
 
@@ -101,8 +106,6 @@
     page.canvas.width = width;
     page.canvas.height = height;
     page.context = page.canvas.getContext('2d', { alpha: false });
-    page.image = page.context.createImageData(width, height);
-    page.pixels = new Uint32Array(page.image.data.buffer);
     page.layout();
   };
 
@@ -161,6 +164,8 @@
     page.screenScale = best.scale;
   };
   window.addEventListener('resize', page.layout);
+  // The bar is laid out for the screen at once, while the module still comes.
+  page.layout();
   // A message in the bar may take more lines: the screen still fits.
   if (window.ResizeObserver) new ResizeObserver(page.layout).observe(page.bar);
 

@@ -23,7 +23,11 @@ self.addEventListener('install', function (e) {
 });
 
 self.addEventListener('activate', function (e) {
-  e.waitUntil(caches.keys().then(function (keys) {
+  // The page's request goes to the network while the worker starts.
+  var preload = self.registration.navigationPreload ? self.registration.navigationPreload.enable() : Promise.resolve();
+  e.waitUntil(preload.then(function () {
+    return caches.keys();
+  }).then(function (keys) {
     return Promise.all(keys.filter(function (k) {
       return k.indexOf('quilmara-') === 0 && k !== CACHE;
     }).map(function (k) {
@@ -34,13 +38,16 @@ self.addEventListener('activate', function (e) {
   }));
 });
 
-// The network's answer within NETWORK_MS, or a failure.
-function fromNetwork(request) {
+// The network's answer within NETWORK_MS (the one the browser began at
+// once for the page, when it did), or a failure.
+function fromNetwork(request, preloaded) {
   return new Promise(function (resolve, reject) {
     var timer = setTimeout(function () {
       reject(new Error('no answer from the network'));
     }, NETWORK_MS);
-    fetch(request).then(function (r) {
+    Promise.resolve(preloaded).then(function (r) {
+      return r || fetch(request);
+    }).then(function (r) {
       clearTimeout(timer);
       resolve(r);
     }, function (e) {
@@ -57,7 +64,7 @@ self.addEventListener('fetch', function (e) {
   if (url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     // The page: the network's (kept for the next start without it), else the kept one.
-    e.respondWith(fromNetwork(request).then(function (r) {
+    e.respondWith(fromNetwork(request, e.preloadResponse).then(function (r) {
       if (r.ok) {
         var copy = r.clone();
         caches.open(CACHE).then(function (cache) {

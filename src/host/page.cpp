@@ -34,7 +34,9 @@
 extern "C" {
 // Makes the canvas Width x Height screen pixels.
 void page_open(int width, int height);
-// Puts a rectangle of the frame (0xFFRRGGBB pixels, Width a row) into the canvas.
+// Puts a rectangle of the frame into the canvas: Pixels holds the whole
+// frame, Width a row, each pixel's red, green, blue and alpha bytes in turn
+// as the canvas takes them.
 void page_present(const uint32_t* pixels, int width, int x, int y, int w, int h);
 // Takes the oldest input event of the page: 0 when none is waiting, else
 // its kind, with Fields (x, y, buttons) and for a key its name.
@@ -151,10 +153,22 @@ class PageBackend : public DisplayBackend {
     }
   }
 
+  // The frame's changed rectangles, in the canvas's byte order, to the canvas.
   bool Present() {
     if (!UpdateFrame(frame_, rects_)) return false;
     ++frames_;
-    for (const FrameRect& r : rects_) page_present(frame_.Pixels.data(), frame_.Width, r.X, r.Y, r.W, r.H);
+    canvas_.resize(frame_.Pixels.size());
+    for (const FrameRect& r : rects_) {
+      for (int y = r.Y; y < r.Y + r.H; ++y) {
+        const uint32_t* from = &frame_.Pixels[static_cast<size_t>(y) * frame_.Width];
+        uint32_t* to = &canvas_[static_cast<size_t>(y) * frame_.Width];
+        for (int x = r.X; x < r.X + r.W; ++x) {
+          const uint32_t c = from[x];  // 0xFFRRGGBB to the bytes R, G, B, A
+          to[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+        }
+      }
+      page_present(canvas_.data(), frame_.Width, r.X, r.Y, r.W, r.H);
+    }
     return true;
   }
 
@@ -217,6 +231,7 @@ class PageBackend : public DisplayBackend {
   bool typing_ = false;
   uint64_t titleShown_ = ~0ull;
   FrameState frame_;
+  std::vector<uint32_t> canvas_;  // the frame as the canvas takes it
   std::vector<FrameRect> rects_;
   InputPacing pacing_;
   std::vector<PacedInput> taken_;

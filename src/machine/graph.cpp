@@ -70,8 +70,9 @@ void ThicknessOffsets(int thickness, int& first, int& last) {
   }
 }
 
-// Appends the inked pixels of a line in the current style and thickness.
-void LinePoints(int x1, int y1, int x2, int y2, std::vector<Pt>& out) {
+// Gives Put each inked pixel of a line in the current style and thickness.
+template <typename F>
+void ForLinePoints(int x1, int y1, int x2, int y2, F&& put) {
   uint16_t pattern = StylePattern();
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -82,7 +83,7 @@ void LinePoints(int x1, int y1, int x2, int y2, std::vector<Pt>& out) {
   int x = x1, y = y1;
   for (int i = 0;; ++i) {
     if (pattern & (1u << (i & 15))) {
-      for (int o = first; o <= last; ++o) out.push_back(horizontal ? Pt{x, y + o} : Pt{x + o, y});
+      for (int o = first; o <= last; ++o) put(horizontal ? Pt{x, y + o} : Pt{x + o, y});
     }
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
@@ -95,6 +96,11 @@ void LinePoints(int x1, int y1, int x2, int y2, std::vector<Pt>& out) {
       y += sy;
     }
   }
+}
+
+// Appends the inked pixels of a line in the current style and thickness.
+void LinePoints(int x1, int y1, int x2, int y2, std::vector<Pt>& out) {
+  ForLinePoints(x1, y1, x2, y2, [&](Pt p) { out.push_back(p); });
 }
 
 // Draws a set of pixels once each in the drawing colour and the write mode.
@@ -294,6 +300,12 @@ void LineTo(Coord x, Coord y) {
 }
 
 void Line(Coord x1, Coord y1, Coord x2, Coord y2) {
+  // A line one pixel wide meets each of its pixels once: drawn as it goes.
+  if (Graph.Line.Thickness <= 1) {
+    ForLinePoints(x1, y1, x2, y2, [](Pt p) { Plot(p.x, p.y, static_cast<uint8_t>(Graph.Colour), Graph.WriteMode); });
+    ++Graph.Changes;
+    return;
+  }
   std::vector<Pt> pts;
   LinePoints(x1, y1, x2, y2, pts);
   DrawPoints(pts);
