@@ -139,7 +139,7 @@ TEST(Desktop, TheMaskableIconsHoldThePictureWithinTheMiddleCircle) {
     EXPECT_EQ(top, size - bottom - 1) << file << ": in the middle";
     const double half = side / 2.0;
     EXPECT_LE(half * std::sqrt(2.0), 0.4 * size) << file << ": the corners within the circle";
-    EXPECT_GT((half + scale) * std::sqrt(2.0), 0.4 * size) << file << ": the largest whole scale";
+    EXPECT_GT((half + source.Size / 2.0) * std::sqrt(2.0), 0.4 * size) << file << ": the largest whole scale";
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
         const int c = source.At(x / scale, y / scale);
