@@ -19,6 +19,8 @@
   var db = null;          // the storage; null when the browser gives the page none
   var known = {};         // path on the drive -> { time, by, sig }: the version this page has and stored
   var storing = 0;        // transactions under way
+  var writes = 0;         // the stores begun, and for each path the count when it was last stored
+  var writtenAt = {};
   var afterStored = [];   // what waits for them
   var hiding = false;     // the page is going away: writes go to localStorage as well
   var tabs = window.BroadcastChannel ? new BroadcastChannel('quilmara-drive') : null;
@@ -247,6 +249,10 @@
       return;
     }
     var time = Date.now(), was = {}, bytes = {};
+    ++writes;
+    c.puts.concat(c.removed).forEach(function (path) {
+      writtenAt[path] = writes;
+    });
     c.puts.forEach(function (path) {
       was[path] = known[path];
       bytes[path] = FS.readFile(DRIVE + '/' + path);
@@ -349,6 +355,8 @@
   // this page does not have, unless the program changed the file here meanwhile.
   function takeStored(paths) {
     if (!db) return Promise.resolve();
+    // What this page stores meanwhile may be missing from what is read.
+    var since = writes;
     var tx = transaction(['stamps'], 'readonly'), stamps = tx.objectStore('stamps');
     var asked = paths
       ? Promise.all(paths.map(function (p) {
@@ -372,6 +380,7 @@
       var wanted = [], files = driveFiles();
       look.forEach(function (path) {
         var s = stamp[path], k = known[path], here = files[path];
+        if ((writtenAt[path] || 0) > since) return;  // stored here since the storage was read
         if (k && here && sig(here) !== k.sig) return;  // changed here, to be stored
         if (!s) {
           if (k && (!here || sig(here) === k.sig)) {
@@ -388,7 +397,7 @@
       var read = transaction(['files'], 'readonly').objectStore('files');
       return Promise.all(wanted.map(function (w) {
         return request(read.get(w.path)).then(function (bytes) {
-          if (!bytes) return;
+          if (!bytes || (writtenAt[w.path] || 0) > since) return;
           var node = putFile(w.path, new Uint8Array(bytes));
           if (node) known[w.path] = { time: w.stamp.time, by: w.stamp.by, sig: sig(node) };
         });

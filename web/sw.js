@@ -23,11 +23,7 @@ self.addEventListener('install', function (e) {
 });
 
 self.addEventListener('activate', function (e) {
-  // The page's request goes to the network while the worker starts.
-  var preload = self.registration.navigationPreload ? self.registration.navigationPreload.enable() : Promise.resolve();
-  e.waitUntil(preload.then(function () {
-    return caches.keys();
-  }).then(function (keys) {
+  e.waitUntil(caches.keys().then(function (keys) {
     return Promise.all(keys.filter(function (k) {
       return k.indexOf('quilmara-') === 0 && k !== CACHE;
     }).map(function (k) {
@@ -38,16 +34,15 @@ self.addEventListener('activate', function (e) {
   }));
 });
 
-// The network's answer within NETWORK_MS (the one the browser began at
-// once for the page, when it did), or a failure.
-function fromNetwork(request, preloaded) {
+// The network's answer within NETWORK_MS, or a failure. (Firefox fails a
+// page whose navigation preload found no network, whatever the worker
+// answers: the worker fetches the page itself.)
+function fromNetwork(request) {
   return new Promise(function (resolve, reject) {
     var timer = setTimeout(function () {
       reject(new Error('no answer from the network'));
     }, NETWORK_MS);
-    Promise.resolve(preloaded).then(function (r) {
-      return r || fetch(request);
-    }).then(function (r) {
+    fetch(request).then(function (r) {
       clearTimeout(timer);
       resolve(r);
     }, function (e) {
@@ -64,7 +59,7 @@ self.addEventListener('fetch', function (e) {
   if (url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     // The page: the network's (kept for the next start without it), else the kept one.
-    e.respondWith(fromNetwork(request, e.preloadResponse).then(function (r) {
+    e.respondWith(fromNetwork(request).then(function (r) {
       if (r.ok) {
         var copy = r.clone();
         caches.open(CACHE).then(function (cache) {

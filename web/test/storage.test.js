@@ -103,6 +103,26 @@ s.inEachEngine('pictures kept by the browser', (engine) => {
     }
   });
 
+  it('keeps a picture saved while the page takes in what other pages stored', { timeout: 120000 }, async () => {
+    // The page is shown again and again while it saves: each time it reads
+    // what the storage holds, which may be from before the save.
+    const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
+    try {
+      await p.page.evaluate(() => {
+        window.shown = setInterval(() => document.dispatchEvent(new Event('visibilitychange')), 0);
+      });
+      for (const name of ['RACE1', 'RACE2', 'RACE3']) await s.playInPage(p, drawAndSave(120, name) + sc.closeMessage());
+      await p.page.evaluate(() => clearInterval(window.shown));
+      await p.page.waitForFunction(() => Module.quilmaraPage.stored(), { timeout: 10000 });
+      assert.deepEqual(await names(p), ['RACE1.gsg', 'RACE2.gsg', 'RACE3.gsg'], 'on drive C:');
+      await s.reload(p);
+      assert.deepEqual(await names(p), ['RACE1.gsg', 'RACE2.gsg', 'RACE3.gsg'], 'in the storage');
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await p.context.close();
+    }
+  });
+
   it('opens the last picture again at the next visit without File, Exit, and shows the welcome box at the first visit only', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url);
     try {
