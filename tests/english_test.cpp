@@ -95,7 +95,8 @@ InkSpan EnglishRows(int y, std::string_view text) {
 int CentredX(const Rect16& face, std::string_view text) {
   const size_t from = text.find_first_not_of(' '), to = text.find_last_not_of(' ');
   const int n = from == std::string_view::npos ? 0 : static_cast<int>(to - from + 1);
-  return face.X1 + (face.X2 - face.X1 + 1 - 8 * n) / 2 - 8 * static_cast<int>(from == std::string_view::npos ? 0 : from);
+  return face.X1 + (face.X2 - face.X1 + 1 - 8 * n) / 2 -
+         8 * static_cast<int>(from == std::string_view::npos ? 0 : from);
 }
 
 // A caption of the button (X1, Y1)-(X2, Y2) at (X, Y): it must stay in the
@@ -111,8 +112,9 @@ Place Caption(const Text::Phrase& t, int x, int y, const Rect16& b, int ink) {
 
 std::vector<Place> WindowPlaces() {
   std::vector<Place> p;
-  for (int k = 0; k < 8; ++k) p.push_back(Caption(Text::MenuCaptions[k], 40 + 70 * k, 25, {30 + 70 * k, 17, 80 + 70 * k, 44}, 8));
-  p.push_back({&Text::NameLabel, 20, 65, {20, 62, 119, 82}, 7, 8, false});  // left of the name field
+  for (int k = 0; k < 8; ++k)
+    p.push_back(Caption(Text::MenuCaptions[k], 40 + 70 * k, 25, {30 + 70 * k, 17, 80 + 70 * k, 44}, 8));
+  p.push_back({&Text::NameLabel, 20, 65, {20, 62, 119, 82}, 7, 8, false});   // left of the name field
   p.push_back({&Text::Untitled, 120, 65, {120, 62, 425, 82}, 7, 0, false});  // the name field
   // The title box: its lower edge as dark as its face, which the Chinese glyphs reach.
   p.push_back({&Text::Title, 434, 65, {430, 63, 613, 80}, 8, 15, true, {430, 63, 613, 79}});
@@ -195,8 +197,8 @@ std::vector<Place> MenuItems(const Text::Phrase* items, int n, const MenuPlaces&
   for (int k = 0; k < n; ++k) {
     const int band = at.T + 10 + 35 * k;
     const bool on = k + 1 == lit;
-    Place item{&items[k], at.L + 10, at.T + 15 + 35 * k, {at.L + 4, band, at.L + at.W - 2, band + 25}, on ? 9 : 7,
-               on ? 6 : 8};
+    Place item{&items[k],  at.L + 10, at.T + 15 + 35 * k, {at.L + 4, band, at.L + at.W - 2, band + 25},
+               on ? 9 : 7, on ? 6 : 8};
     item.Frame = Rect16{at.L + 2, band, at.L + at.W - 2, band + 25};
     item.MenuItem = true;
     p.push_back(item);
@@ -370,7 +372,8 @@ std::vector<uint8_t> EnglishScreenOf(const Snapshot& zh, const std::vector<Place
     const std::string en = p.Text->English;
     const int xe = p.EnglishX();
     const int x1 = std::max<int>(p.Face.X1, std::min(p.X, xe));
-    const int x2 = std::min<int>(p.Face.X2, std::max(xe + 8 * static_cast<int>(en.size()), ChineseLastInk(p.X, p.Text->Chinese)));
+    const int x2 =
+        std::min<int>(p.Face.X2, std::max(xe + 8 * static_cast<int>(en.size()), ChineseLastInk(p.X, p.Text->Chinese)));
     const int y1 = std::max<int>(p.Y, p.Face.Y1), y2 = std::min<int>(p.Y + 15, p.Face.Y2);
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x) {
@@ -410,12 +413,13 @@ TEST(EnglishScreens, EachKindShowsItsTextsInTheirPlacesAndIsOtherwiseTheChineseO
   const Rect16 none{-1, -1, -1, -1};
   struct Screen {
     const char* File;
-    bool Window;                // the main window is behind the pop-up
-    std::vector<Place> PopUp;   // the pop-up's texts, or the screen's own
-    Rect16 Over;                // what the pop-up covers
+    bool Window;               // the main window is behind the pop-up
+    std::vector<Place> PopUp;  // the pop-up's texts, or the screen's own
+    Rect16 Over;               // what the pop-up covers
   };
   const Screen screens[] = {
-      {"welcome.png", false,
+      {"welcome.png",
+       false,
        {ChoiceTitle(Text::Statement), ChoiceLine(Text::Welcome1, Row::Upper), ChoiceLine(Text::Welcome2, Row::Lower),
         ChoiceButton(Text::Ok, Button::Single)},
        {150, 130, 381, 261}},
@@ -423,9 +427,12 @@ TEST(EnglishScreens, EachKindShowsItsTextsInTheirPlacesAndIsOtherwiseTheChineseO
       {"menu.png", true, MenuItems(Text::ToolsItems, 4, {kToolsMenu, kToolsMenu}, true, 1), {180, 60, 290, 210}},
       {"help.png", true, HelpPlaces(), {120, 70, 515, 290}},
       {"dialog.png", true, {DialogCaption(Text::FileNameCaption), DialogOk(), DialogCancel()}, {99, 99, 351, 211}},
-      {"message.png", true, {MessageTitle(Text::Warning), MessageLine(Text::FileNotFound), MessageCaption()},
+      {"message.png",
+       true,
+       {MessageTitle(Text::Warning), MessageLine(Text::FileNotFound), MessageCaption()},
        {150, 150, 381, 271}},
-      {"question.png", true,
+      {"question.png",
+       true,
        {ChoiceTitle(Text::Warning), ChoiceLine(Text::ReallyExit, Row::Single), ChoiceButton(Text::Yes, Button::First),
         ChoiceButton(Text::No, Button::Second)},
        {150, 130, 381, 261}},
@@ -452,10 +459,10 @@ TEST(EnglishScreens, ASubMenuNeverCoversTheLabelOfTheItemThatOpenedIt) {
   using namespace script;
   struct Case {
     const char* Label;
-    int Bar;                        // the menu-bar button
-    MenuPlace Menu;                 // the menu, in English
-    int Item;                       // the item that opens the sub-menu
-    const Text::Phrase* Texts;      // the menu's texts
+    int Bar;                    // the menu-bar button
+    MenuPlace Menu;             // the menu, in English
+    int Item;                   // the item that opens the sub-menu
+    const Text::Phrase* Texts;  // the menu's texts
   };
   const Case cases[] = {
       {"Edit, Line type", 2, kEditMenuEn, 1, Text::EditMenuItems},
@@ -470,8 +477,8 @@ TEST(EnglishScreens, ASubMenuNeverCoversTheLabelOfTheItemThatOpenedIt) {
     RunOptions o;
     o.Files["quilmara.dat"] = kSettingsFile;
     o.Env["QUILMARA_LANG"] = "en";
-    o.Script = Bar(c.Bar) + Move(300, 20) + Move(x, y) + Shot("lit.png") + Click(x, y) + Shot("sub.png") +
-               Key("Esc") + Key("Esc") + EndInWindow() + Key("Enter");
+    o.Script = Bar(c.Bar) + Move(300, 20) + Move(x, y) + Shot("lit.png") + Click(x, y) + Shot("sub.png") + Key("Esc") +
+               Key("Esc") + EndInWindow() + Key("Enter");
     RunResult r = RunQuilmara(o);
     ASSERT_EQ(r.ExitCode, 0) << c.Label << ": " << r.Err;
     Snapshot lit, sub;
@@ -510,9 +517,8 @@ TEST(EnglishTexts, TheReadmesTableGivesEachEnglishForm) {
     std::string en = n.Text->English;
     en.erase(0, en.find_first_not_of(' '));
     en.erase(en.find_last_not_of(' ') + 1);
-    const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::string& cell) {
-      return cell.find(en) != std::string::npos;
-    });
+    const bool found = std::any_of(shown.begin(), shown.end(),
+                                   [&](const std::string& cell) { return cell.find(en) != std::string::npos; });
     EXPECT_TRUE(found) << n.Name << ": \"" << en << "\" is not in the README's table";
   }
 }

@@ -148,16 +148,19 @@ TEST(Fill, IsOneStepOfTheHistoryAndNothingOutsideTheDrawingArea) {
   // A fill, undone and redone; a fill with the pointer off the canvas and a
   // fill of a region in its own colour change nothing and make no step: the
   // undo after them takes the first fill back.
-  RunResult r = RunQuilmara(WithPicture(PaletteCell(12) + Move(kBand.X, kBand.Y) + Shot("before.png") +
-                                        "fill\nwait 20\n" + Shot("filled.png") + "undo\nwait 20\n" +
-                                        Shot("undone.png") + "redo\nwait 20\n" + Shot("redone.png") +
-                                        Move(300, 30) + "fill\nwait 20\n" + Move(kBand.X, kBand.Y) +
-                                        "fill\nwait 20\n" + Shot("again.png") + "undo\nwait 20\n" +
-                                        Shot("undone2.png") + End()));
+  RunResult r =
+      RunQuilmara(WithPicture(PaletteCell(12) + Move(kBand.X, kBand.Y) + Shot("before.png") + "fill\nwait 20\n" +
+                              Shot("filled.png") + "undo\nwait 20\n" + Shot("undone.png") + "redo\nwait 20\n" +
+                              Shot("redone.png") + Move(300, 30) + "fill\nwait 20\n" + Move(kBand.X, kBand.Y) +
+                              "fill\nwait 20\n" + Shot("again.png") + "undo\nwait 20\n" + Shot("undone2.png") + End()));
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   Snapshot before, filled, undone, redone, again, undone2;
-  for (auto [name, s] : {std::pair{"before.png", &before}, {"filled.png", &filled}, {"undone.png", &undone},
-                         {"redone.png", &redone}, {"again.png", &again}, {"undone2.png", &undone2}})
+  for (auto [name, s] : {std::pair{"before.png", &before},
+                         {"filled.png", &filled},
+                         {"undone.png", &undone},
+                         {"redone.png", &redone},
+                         {"again.png", &again},
+                         {"undone2.png", &undone2}})
     ASSERT_TRUE(ReadSnapshot(r / name, *s)) << name;
   EXPECT_EQ(FirstDifference(filled.Pixels, Flooded(before.Pixels, kBand.X, kBand.Y, 12, kCanvasInside)), "");
   EXPECT_EQ(FirstDifference(undone.Pixels, before.Pixels), "") << "undone";
@@ -175,13 +178,16 @@ TEST(Fill, WhileTheLineToolWaitsFillsThePictureWithTheLineAndKeepsTheTool) {
   RunResult r = RunQuilmara(WithPicture(
       PaletteCell(15) + Shape(4) + Drag(kPx + 12, kPy + y1, kPx + 120, kPy + y1) + Move(kBand.X, kBand.Y) +
       Shot("line.png") + "fill\nwait 20\n" + Shot("filled.png") + Click(kPx + 40, kPy + 25, "right") +
-      Shot("right.png") + Drag(kPx + 12, kPy + y2, kPx + 120, kPy + y2) + Move(kBand.X, kBand.Y) +
-      Shot("second.png") + "undo\nwait 20\n" + Shot("undo1.png") + "undo\nwait 20\n" + Shot("undo2.png") +
-      End()));
+      Shot("right.png") + Drag(kPx + 12, kPy + y2, kPx + 120, kPy + y2) + Move(kBand.X, kBand.Y) + Shot("second.png") +
+      "undo\nwait 20\n" + Shot("undo1.png") + "undo\nwait 20\n" + Shot("undo2.png") + End()));
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   Snapshot line, filled, right, second, undo1, undo2;
-  for (auto [name, s] : {std::pair{"line.png", &line}, {"filled.png", &filled}, {"right.png", &right},
-                         {"second.png", &second}, {"undo1.png", &undo1}, {"undo2.png", &undo2}})
+  for (auto [name, s] : {std::pair{"line.png", &line},
+                         {"filled.png", &filled},
+                         {"right.png", &right},
+                         {"second.png", &second},
+                         {"undo1.png", &undo1},
+                         {"undo2.png", &undo2}})
     ASSERT_TRUE(ReadSnapshot(r / name, *s)) << name;
   for (int x = 12; x <= 120; ++x) ASSERT_EQ(line.At(kPx + x, kPy + y1), Picture(x, y1) ^ 15) << "the line at " << x;
   EXPECT_EQ(FirstDifference(filled.Pixels, Flooded(line.Pixels, kBand.X, kBand.Y, 15, kCanvasInside)), "");
@@ -208,12 +214,14 @@ TEST(Fill, WithABlockMarkedSeesThePictureUnderTheOutlineAndKeepsIt) {
   for (const bool inTool : {false, true}) {
     const std::string label = inTool ? "the block tool has control" : "from the main loop";
     RunResult r = RunQuilmara(WithPicture(PaletteCell(10) + Move(300, 30) + Shot("picture.png") + mark +
-                                          (inTool ? "" : Move(300, 30)) + Shot("marked.png") +
-                                          Move(kBand.X, kBand.Y) + "fill\nwait 20\n" + Shot("filled.png") +
-                                          Move(300, 30) + Edit(3) + Shot("unmarked.png") + End()));
+                                          (inTool ? "" : Move(300, 30)) + Shot("marked.png") + Move(kBand.X, kBand.Y) +
+                                          "fill\nwait 20\n" + Shot("filled.png") + Move(300, 30) + Edit(3) +
+                                          Shot("unmarked.png") + End()));
     ASSERT_EQ(r.ExitCode, 0) << label << ": " << r.Err;
     Snapshot picture, marked, filled, unmarked;
-    for (auto [name, s] : {std::pair{"picture.png", &picture}, {"marked.png", &marked}, {"filled.png", &filled},
+    for (auto [name, s] : {std::pair{"picture.png", &picture},
+                           {"marked.png", &marked},
+                           {"filled.png", &filled},
                            {"unmarked.png", &unmarked}})
       ASSERT_TRUE(ReadSnapshot(r / name, *s)) << label << ": " << name;
     ASSERT_GT(Count(marked.Pixels, picture.Pixels), 100) << label << ": the outline is on the screen";
@@ -228,13 +236,13 @@ TEST(Fill, WithABlockMarkedSeesThePictureUnderTheOutlineAndKeepsIt) {
 TEST(Pick, TakesTheColourUnderThePointerAsAClickOnItsPaletteCellDoes) {
   // For each colour: a pick over a pixel of it, against a left click on its
   // cell with the pointer put at the same place; then a dot of the pen.
-  const Point cases[] = {{kPx + 5, kPy + 5}, kBand, {kPx + 55, kPy + 32}, {kPx + 11, kPy + 14},
-                         {kPx + 31, kPy + 14}, {kPx + 300, kPy + 200}};
+  const Point cases[] = {{kPx + 5, kPy + 5},    kBand, {kPx + 55, kPy + 32}, {kPx + 11, kPy + 14}, {kPx + 31, kPy + 14},
+                         {kPx + 300, kPy + 200}};
   for (const Point& c : cases) {
     const int colour = c.X - kPx < kW && c.Y - kPy < kH ? Picture(c.X - kPx, c.Y - kPy) : 0;
     const std::string label = "colour " + std::to_string(colour) + " at " + std::to_string(c.X);
-    const std::string after = Move(c.X, c.Y) + Shot("shown.png") + Click(kPx + 200, kPy + 40) + Move(300, 30) +
-                              Shot("dot.png") + End();
+    const std::string after =
+        Move(c.X, c.Y) + Shot("shown.png") + Click(kPx + 200, kPy + 40) + Move(300, 30) + Shot("dot.png") + End();
     RunResult pick = RunQuilmara(WithPicture(PaletteCell(13) + Move(c.X, c.Y) + "pick\nwait 20\n" + after));
     RunResult click = RunQuilmara(WithPicture(PaletteCell(13) + PaletteCell(colour) + after));
     ASSERT_EQ(pick.ExitCode, 0) << label << ": " << pick.Err;
@@ -260,11 +268,11 @@ TEST(Pick, ValueZeroIsTheBackgroundAndTheOutlineIsNotPicked) {
   // A red background: value 0 shows red, and a pick of it gives colour 0,
   // which the pen paints as 0 over the band. On a block's outline the pick
   // gives the band's 2, which the pen paints over the 6 right of the band.
-  RunResult r = RunQuilmara(WithPicture(
-      PaletteCell(4, "right") + Move(kPx + 31, kPy + 14) + "pick\nwait 20\n" + Click(kBand.X, kBand.Y) +
-      Move(300, 30) + Shot("zero.png") + Edit(2) + Drag(kPx + 40, kPy + 5, kPx + 90, kPy + 60) + Move(300, 30) +
-      Move(kOnOutline.X, kOnOutline.Y) + Shot("marked.png") + "pick\nwait 20\n" + Click(kPx + 140, kPy + 40) +
-      Move(300, 30) + Shot("two.png") + End()));
+  RunResult r = RunQuilmara(WithPicture(PaletteCell(4, "right") + Move(kPx + 31, kPy + 14) + "pick\nwait 20\n" +
+                                        Click(kBand.X, kBand.Y) + Move(300, 30) + Shot("zero.png") + Edit(2) +
+                                        Drag(kPx + 40, kPy + 5, kPx + 90, kPy + 60) + Move(300, 30) +
+                                        Move(kOnOutline.X, kOnOutline.Y) + Shot("marked.png") + "pick\nwait 20\n" +
+                                        Click(kPx + 140, kPy + 40) + Move(300, 30) + Shot("two.png") + End()));
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   Snapshot zero, marked, two;
   ASSERT_TRUE(ReadSnapshot(r / "zero.png", zero));
@@ -291,8 +299,8 @@ TEST(Pick, WhileAToolHasControlTheToolDrawsOnInThePickedColour) {
       Tools(1) + Click(kPx + 140, kPy + 40) + Move(300, 30) + Shot("pen.png") + End()));
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   Snapshot line, right, second, pen;
-  for (auto [name, s] : {std::pair{"line.png", &line}, {"right.png", &right}, {"second.png", &second},
-                         {"pen.png", &pen}})
+  for (auto [name, s] :
+       {std::pair{"line.png", &line}, {"right.png", &right}, {"second.png", &second}, {"pen.png", &pen}})
     ASSERT_TRUE(ReadSnapshot(r / name, *s)) << name;
   EXPECT_EQ(SnapshotDifference(right, CX1, CY1, CX2, CY2, [&](int x, int y) { return line.At(x, y); }), "")
       << "the right click takes nothing away";

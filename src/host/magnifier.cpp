@@ -29,7 +29,8 @@ void FillRect(std::vector<uint32_t>& out, int stride, int x1, int y1, int x2, in
   y1 = std::max(y1, 0);
   x2 = std::min(x2, stride - 1);
   y2 = std::min(y2, stride - 1);
-  for (int y = y1; y <= y2; ++y) std::fill(&out[static_cast<size_t>(y) * stride + x1], &out[static_cast<size_t>(y) * stride + x2] + 1, c);
+  for (int y = y1; y <= y2; ++y)
+    std::fill(&out[static_cast<size_t>(y) * stride + x1], &out[static_cast<size_t>(y) * stride + x2] + 1, c);
 }
 
 // A ring one host pixel wide round the rectangle (X1, Y1)-(X2, Y2).
@@ -86,7 +87,8 @@ void ComposeMagnifier(const MagnifierState& m, const FrameState& frame, int px, 
       const int sx = first_x + cx;
       const bool on = sx >= 0 && sy >= 0 && sx < frame.Width && sy < frame.Height &&
                       frame.Picture.size() == static_cast<size_t>(frame.Width) * frame.Height;
-      const uint32_t c = on ? frame.Colours[frame.Picture[static_cast<size_t>(sy) * frame.Width + sx] & 15] : kOffScreen;
+      const uint32_t c =
+          on ? frame.Colours[frame.Picture[static_cast<size_t>(sy) * frame.Width + sx] & 15] : kOffScreen;
       const int x1 = border + cx * cell, y1 = border + cy * cell;
       FillRect(out, side, x1, y1, x1 + cell - 1, y1 + cell - 1, c);
       if (grid) {
@@ -99,7 +101,8 @@ void ComposeMagnifier(const MagnifierState& m, const FrameState& frame, int px, 
   // and one of the other colour round that.
   const int x1 = border + (cells / 2) * cell, y1 = border + (cells / 2) * cell;
   const bool onScreen = px >= 0 && py >= 0 && px < frame.Width && py < frame.Height && !frame.Picture.empty();
-  const uint32_t under = onScreen ? frame.Colours[frame.Picture[static_cast<size_t>(py) * frame.Width + px] & 15] : kOffScreen;
+  const uint32_t under =
+      onScreen ? frame.Colours[frame.Picture[static_cast<size_t>(py) * frame.Width + px] & 15] : kOffScreen;
   const uint32_t near = Dark(under) ? kWhite : kBlack, far = Dark(under) ? kBlack : kWhite;
   Ring(out, side, x1 - 1, y1 - 1, x1 + cell, y1 + cell, near);
   Ring(out, side, x1 - 2, y1 - 2, x1 + cell + 1, y1 + cell + 1, far);
@@ -110,10 +113,10 @@ void ComposeMagnifier(const MagnifierState& m, const FrameState& frame, int px, 
   FillRect(out, side, side - border, 0, side - 1, side - 1, kFrameColour);
 }
 
-ViewPlace PlaceView(int windowW, int windowH, int side, FrameView& frame, int width, int height, int wx, int wy,
-                    const ViewPlace& was) {
+ViewPlace PlaceMagnifier(int windowW, int windowH, FrameView& frame, int width, int height, int wx, int wy,
+                         const ViewPlace& was) {
   frame = FitFrame(windowW, windowH, width, height);
-  const int s = frame.Scale, fw = width * s, fh = height * s, gap = MagnifierGap * s;
+  const int s = frame.Scale, fw = width * s, fh = height * s, gap = MagnifierGap * s, side = MagnifierSide * s;
   ViewPlace p;
   if (windowW - fw >= side + 2 * gap) {
     frame.X = (windowW - fw - gap - side) / 2;
@@ -126,10 +129,12 @@ ViewPlace PlaceView(int windowW, int windowH, int side, FrameView& frame, int wi
   const int near = gap;
   const bool kept = !was.Beside && was.X >= frame.X && was.Y >= frame.Y && was.X + side <= frame.X + fw &&
                     was.Y + side <= frame.Y + fh;
-  const bool pointerNear = wx >= was.X - near && wx < was.X + side + near && wy >= was.Y - near &&
-                           wy < was.Y + side + near;
+  const bool pointerNear =
+      wx >= was.X - near && wx < was.X + side + near && wy >= was.Y - near && wy < was.Y + side + near;
   if (kept && !pointerNear) return was;
   return FarthestCorner(frame, fw, fh, side, wx, wy);
 }
+
+bool operator==(const ViewPlace& a, const ViewPlace& b) { return a.X == b.X && a.Y == b.Y && a.Beside == b.Beside; }
 
 int WidthWithMagnifier(int width, int scale) { return (width + MagnifierSide + 2 * MagnifierGap) * scale; }

@@ -43,20 +43,22 @@ bool StepMagnification(MagnifierState& m, int direction);
 void ComposeMagnifier(const MagnifierState& m, const FrameState& frame, int px, int py, int scale,
                       std::vector<uint32_t>& out);
 
-// Where a view Side x Side host pixels large stands in a window, and whether
-// it stands beside the frame or over it.
+// Where a view stands in a window, and whether it stands beside the frame
+// or over it.
 struct ViewPlace {
   int X = 0;
   int Y = 0;
   bool Beside = false;
 };
-// The frame's place and the view's in a WindowW x WindowH window: the view
-// beside the frame, on its right and the two centred together, when the
-// window is wide enough for both; otherwise the frame as FitFrame places it
-// and the view over it in the corner farthest from the pointer (Wx, Wy in the
-// window), which it keeps until the pointer comes near it. Was is the view's
-// place before.
-ViewPlace PlaceView(int windowW, int windowH, int side, FrameView& frame, int width, int height, int wx, int wy,
-                    const ViewPlace& was);
+// The frame's place and the magnifier's in a WindowW x WindowH window, the
+// frame Width x Height screen pixels: the magnifier beside the frame, on its
+// right and the two centred together, when the window is wide enough for
+// both at the scale FitFrame gives; otherwise the frame as FitFrame places it
+// and the magnifier over it in the corner farthest from the pointer (Wx, Wy
+// in the window), which it keeps until the pointer comes near it. Was is the
+// magnifier's place before.
+ViewPlace PlaceMagnifier(int windowW, int windowH, FrameView& frame, int width, int height, int wx, int wy,
+                         const ViewPlace& was);
+bool operator==(const ViewPlace& a, const ViewPlace& b);
 // The window's width that holds the frame at Scale and the magnifier beside it.
 int WidthWithMagnifier(int width, int scale);

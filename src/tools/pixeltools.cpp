@@ -93,7 +93,8 @@ void FillRegion(int x, int y, uint16_t colour) {
     for (int row = 0; row < a.H; ++row) GetPixelRow(a.R.X1, a.R.Y1 + row, &a.At(0, row), a.W);
     const uint8_t target = a.At(x - a.R.X1, y - a.R.Y1);
     if (target == value) return;
-    ChangedRows changed{std::vector<int>(static_cast<size_t>(a.H), a.W), std::vector<int>(static_cast<size_t>(a.H), -1)};
+    ChangedRows changed{std::vector<int>(static_cast<size_t>(a.H), a.W),
+                        std::vector<int>(static_cast<size_t>(a.H), -1)};
     ScanLineFill(a, x - a.R.X1, y - a.R.Y1, target, value, changed);
     for (int row = 0; row < a.H; ++row)
       if (changed.From[row] <= changed.To[row])
