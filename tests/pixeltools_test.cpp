@@ -16,10 +16,12 @@ namespace {
 using namespace script;
 
 // The picture opened at the start, drawn from (22, 87): a band of 2 with
-// holes of 0 and of 5, an island of 9 holding a pocket of 2 of its own, and
-// a patch of 2 that touches the band only at a corner; 6 around them.
+// holes of 0 and of 5, an island of 9 holding a pocket of 2 of its own, a
+// patch of 2 that touches the band only at a corner, and a hook of 13 that
+// goes on above its first row only from that row's left end; 6 around them.
 constexpr int kW = 160, kH = 100;
 int Picture(int x, int y) {
+  if ((y == 3 && x >= 140 && x <= 142) || (y == 2 && x == 140) || (y <= 1 && x >= 140)) return 13;
   if (x >= 128 && x < 140 && y >= 80 && y < 92) return 2;  // the corner patch: (128, 80) touches (127, 79) only
   if (x == 127 && y == 79) return 2;
   if (x < 10 || x >= 128 || y < 10 || y >= 80) return 6;
@@ -101,6 +103,7 @@ TEST(Fill, FillsTheFourConnectedRegionAndNothingElse) {
       {"the pocket, not the band around the island", kPx + 62, kPy + 40, 13},
       {"the patch, not the band it touches at a corner", kPx + 133, kPy + 85, 10},
       {"the band with colour 0", kBand.X, kBand.Y, 0},
+      {"the hook, up from the left end of the row it is filled from", kPx + 141, kPy + 3, 4},
   };
   ASSERT_EQ(Picture(31, 14), 0);
   ASSERT_EQ(Picture(11, 14), 5);

@@ -42,29 +42,34 @@ struct ChangedRows {
   }
 };
 
-// A span waiting to be looked at from: row Y, columns X1 ... X2 of the
-// row it was filled in, whose neighbours in row Y are yet to be seen.
+// A stretch of a row to look for the region in: columns X1 ... X2 of row
+// Y, which the span filled in row Y - Dy covers.
 struct Seed {
-  int X1, X2, Y;
+  int X1, X2, Y, Dy;
 };
 
-// The scan-line fill of the region of Target around (X, Y) with Value:
-// each span of the region is filled whole, and the spans of the rows above
-// and below that touch it are sought within its columns.
+// The scan-line fill of the region of Target around (X, Y) with Value: each
+// span of the region is filled whole, and the rows above and below are
+// sought within its columns; back toward the row a span was found from only
+// where it reaches past the stretch that led to it (the rest of that row
+// under it was that span, filled already).
 void ScanLineFill(Area& a, int x, int y, uint8_t target, uint8_t value, ChangedRows& changed) {
-  std::vector<Seed> seeds{{x, x, y}};
+  std::vector<Seed> seeds{{x, x, y, 1}, {x, x, y - 1, -1}};
   while (!seeds.empty()) {
     const Seed s = seeds.back();
     seeds.pop_back();
+    if (s.Y < 0 || s.Y >= a.H) continue;
+    uint8_t* row = &a.At(0, s.Y);
     for (int sx = s.X1; sx <= s.X2; ++sx) {
-      if (a.At(sx, s.Y) != target) continue;
+      if (row[sx] != target) continue;
       int l = sx, r = sx;
-      while (l > 0 && a.At(l - 1, s.Y) == target) --l;
-      while (r + 1 < a.W && a.At(r + 1, s.Y) == target) ++r;
-      std::fill(&a.At(l, s.Y), &a.At(r, s.Y) + 1, value);
+      while (l > 0 && row[l - 1] == target) --l;
+      while (r + 1 < a.W && row[r + 1] == target) ++r;
+      std::fill(row + l, row + r + 1, value);
       changed.Mark(s.Y, l, r);
-      if (s.Y > 0) seeds.push_back({l, r, s.Y - 1});
-      if (s.Y + 1 < a.H) seeds.push_back({l, r, s.Y + 1});
+      seeds.push_back({l, r, s.Y + s.Dy, s.Dy});
+      if (l < s.X1) seeds.push_back({l, s.X1 - 1, s.Y - s.Dy, -s.Dy});
+      if (r > s.X2) seeds.push_back({s.X2 + 1, r, s.Y - s.Dy, -s.Dy});
       sx = r + 1;
     }
   }
