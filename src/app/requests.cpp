@@ -3,6 +3,8 @@
 // clipboard, a dropped file, fill and colour pick.
 #include "app/requests.h"
 
+#include <iterator>
+
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "common/globals.h"
@@ -133,8 +135,8 @@ void AnswerClose(const PostedRequest&) {
   // A close meanwhile was answered by this question; what acts where undo
   // acts does nothing in a box.
   DropWindowRequests(WindowRequest::Close);
-  for (const WindowRequestEntry& e : WindowRequestTable)
-    if (e.Where == RequestPlace::WhereUndoActs) DropWindowRequests(e.Request);
+  for (int i = 0; i < WindowRequestCount; ++i)
+    if (WindowRequestTable[i].Where == RequestPlace::WhereUndoActs) DropWindowRequests(WindowRequestTable[i].Request);
   if (App.QuitRequested && !MainLoopAtItsOwnPoll()) ShutDown();
   // The click that answered is not taken for the caller's.
   WaitButtonRelease();
@@ -145,7 +147,7 @@ bool UndoActsHere() { return MainLoopAtItsOwnPoll() || ToolHasControl(); }
 
 }  // namespace
 
-const WindowRequestEntry WindowRequestTable[8] = {
+const WindowRequestEntry WindowRequestTable[] = {
     {WindowRequest::Close, RequestPlace::Anywhere, AnswerClose},
     {WindowRequest::Undo, RequestPlace::WhereUndoActs, AnswerUndo},
     {WindowRequest::Redo, RequestPlace::WhereUndoActs, AnswerRedo},
@@ -155,6 +157,7 @@ const WindowRequestEntry WindowRequestTable[8] = {
     {WindowRequest::Fill, RequestPlace::WhereUndoActs, AnswerFill},
     {WindowRequest::Pick, RequestPlace::WhereUndoActs, AnswerPick},
 };
+const int WindowRequestCount = static_cast<int>(std::size(WindowRequestTable));
 
 void AnswerWindowRequest(const PostedRequest& request) {
   if (App.QuitRequested) return;
