@@ -111,12 +111,13 @@ struct Drawing {
   int Scale;
   const char* Renderer;
 };
-class MagnifierInTheWindow : public ::testing::TestWithParam<Drawing> {};
 
-TEST_P(MagnifierInTheWindow, ShowsEachPixelAsASquareBesideTheScreenAndNeverInIt) {
-  const int s = GetParam().Scale;
+// The magnifier beside the screen at a scale and a way of drawing.
+void MagnifierBesideTheScreen(const Drawing& d) {
+  SCOPED_TRACE(std::string("scale ") + std::to_string(d.Scale) + ", " + d.Renderer);
+  const int s = d.Scale;
   WindowRun run(s == 1 ? "1024x768x24" : "1800x1100x24",
-                {{"QUILMARA_SCALE", std::to_string(s)}, {"QUILMARA_RENDERER", GetParam().Renderer}});
+                {{"QUILMARA_SCALE", std::to_string(s)}, {"QUILMARA_RENDERER", d.Renderer}});
   ASSERT_TRUE(MainWindowShown(run));
   // A yellow dot at (300, 200), drawn before the view is shown.
   MoveTo(run, 270 * s, 449 * s);
@@ -162,10 +163,12 @@ TEST_P(MagnifierInTheWindow, ShowsEachPixelAsASquareBesideTheScreenAndNeverInIt)
   CloseAndEndAt(run, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, MagnifierInTheWindow,
-                         ::testing::Values(Drawing{1, "surface"}, Drawing{2, "surface"}, Drawing{1, "accelerated"}));
+TEST(WindowBackend, TheMagnifierShowsEachPixelAsASquareBesideTheScreenAndNeverInIt) {
+  for (const Drawing& d : {Drawing{1, "surface"}, Drawing{2, "surface"}, Drawing{1, "accelerated"}})
+    MagnifierBesideTheScreen(d);
+}
 
-TEST(MagnifierOverTheScreen, StandsInTheCornerFarthestFromThePointerAndMovesAwayFromIt) {
+TEST(WindowBackend, TheMagnifierOverTheScreenStandsInTheCornerFarthestFromThePointerAndMovesAway) {
   // A desktop too narrow for the view beside the screen.
   WindowRun run("700x560x24", {});
   ASSERT_TRUE(MainWindowShown(run));
@@ -201,14 +204,14 @@ std::vector<uint32_t> PanelOf(const std::string& dir, Language lang, int& w, int
   return px;
 }
 
-class KeysPanelInTheWindow : public ::testing::TestWithParam<Language> {};
-
-TEST_P(KeysPanelInTheWindow, ShowsOverTheScreenAndAnyKeyOrClickClosesItAndGoesNoFurther) {
-  const bool english = GetParam() == Language::English;
+// The keys panel of a run in a language.
+void KeysPanelOverTheScreen(Language lang) {
+  const bool english = lang == Language::English;
+  SCOPED_TRACE(english ? "English" : "Chinese");
   WindowRun run("1024x768x24", {{"QUILMARA_LANG", english ? "en" : "zh"}});
   ASSERT_TRUE(MainWindowShown(run));
   int w = 0, h = 0;
-  const std::vector<uint32_t> panel = PanelOf(run.Dir.Path, GetParam(), w, h);
+  const std::vector<uint32_t> panel = PanelOf(run.Dir.Path, lang, w, h);
   const int x = (640 - w) / 2, y = (480 - h) / 2;
   MoveTo(run, 50, 300);
   const Snapshot before = TakeSnapshot(run, 1);
@@ -244,7 +247,9 @@ TEST_P(KeysPanelInTheWindow, ShowsOverTheScreenAndAnyKeyOrClickClosesItAndGoesNo
   CloseAndEnd(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, KeysPanelInTheWindow, ::testing::Values(Language::Chinese, Language::English));
+TEST(WindowBackend, TheKeysPanelShowsOverTheScreenAndAnyKeyOrClickClosesItAndGoesNoFurther) {
+  for (const Language lang : {Language::Chinese, Language::English}) KeysPanelOverTheScreen(lang);
+}
 
 // ------------------------------------------------------------ frames and recordings
 
@@ -258,7 +263,7 @@ std::map<std::string, long> Stats(const std::string& path) {
 
 // With the magnifier shown, a pen held still presents no frame, however
 // long; the key is in the recording, which a headless run replays.
-TEST(MagnifierInTheWindow, PresentsNoFrameWhileNothingChangesAndIsRecorded) {
+TEST(WindowBackend, TheMagnifierPresentsNoFrameWhileNothingChangesAndIsRecorded) {
   WindowRun run("1024x768x24", {{"QUILMARA_STATS", "stats.txt"}, {"QUILMARA_RECORD", "input.txt"}});
   ASSERT_TRUE(MainWindowShown(run));
   Key(run, "F4");

@@ -74,6 +74,10 @@ bool StepMagnification(MagnifierState& m, int direction) {
   return true;
 }
 
+void PressMagnificationKey(MagnifierState& m, std::string_view key) {
+  if (m.Shown) StepMagnification(m, key.rfind("Shift+", 0) == 0 ? -1 : 1);
+}
+
 void ComposeMagnifier(const MagnifierState& m, const FrameState& frame, int px, int py, int scale,
                       std::vector<uint32_t>& out) {
   const int side = MagnifierSide * scale, border = MagnifierFrame * scale;

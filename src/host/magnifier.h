@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "host/frame.h"
@@ -35,6 +36,9 @@ void ToggleMagnifier(MagnifierState& m);
 // The next magnification up (Direction > 0) or down, within MagnifierSteps;
 // false when it was at the end already.
 bool StepMagnification(MagnifierState& m, int direction);
+// The magnification's window key, as the table of the window keys names it:
+// with Shift the one before, else the next, while the magnifier is shown.
+void PressMagnificationKey(MagnifierState& m, std::string_view key);
 
 // Composes the view at a display scale: a square of MagnifierSide x Scale
 // host pixels (0xFFRRGGBB, row by row, into Out) of the frame's picture

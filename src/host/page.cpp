@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/backend.h"
@@ -204,9 +203,7 @@ class PageBackend : public DisplayBackend {
       case HostKey::Request: PostWindowRequest(w.Request); break;
       case HostKey::Screenshot: DownloadScreen(); break;
       case HostKey::Magnifier: ToggleMagnifier(Magnifier); break;
-      case HostKey::Magnification:
-        if (Magnifier.Shown) StepMagnification(Magnifier, std::string_view(w.Key).rfind("Shift+", 0) == 0 ? -1 : 1);
-        break;
+      case HostKey::Magnification: PressMagnificationKey(Magnifier, w.Key); break;
       case HostKey::KeysPanel: ShowKeysPanel(); break;
       case HostKey::FullScreen: break;
     }

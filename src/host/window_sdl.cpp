@@ -467,11 +467,11 @@ class WindowBackend : public DisplayBackend {
       sent_.push_back(cut);
     }
     // The views: one that changed, and one over the frame after the frame was drawn under it.
-    for (const PlacedView& p : ShownViews(changes))
-      if (p.Changed || wholeSurface_ || (!p.At.Beside && !rects_.empty())) {
-        SDL_Rect sent;
-        if (CopyViewToSurface(*p.View, p.At, surface_, sent)) sent_.push_back(sent);
-      }
+    for (const PlacedView& p : ShownViews(changes)) {
+      if (!p.Changed && !wholeSurface_ && (p.At.Beside || rects_.empty())) continue;
+      SDL_Rect sent;
+      if (CopyViewToSurface(*p.View, p.At, surface_, sent)) sent_.push_back(sent);
+    }
     if (wholeSurface_) {
       SDL_UpdateWindowSurface(window_);
       wholeSurface_ = false;
@@ -479,7 +479,6 @@ class WindowBackend : public DisplayBackend {
       SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
     }
   }
-
 
   // Every event that has come, without waiting.
   void Pump() {
@@ -622,9 +621,7 @@ class WindowBackend : public DisplayBackend {
           FlushRecording();
         }
         break;
-      case HostKey::Magnification:
-        if (Magnifier.Shown) StepMagnification(Magnifier, std::string_view(w.Key).rfind("Shift+", 0) == 0 ? -1 : 1);
-        break;
+      case HostKey::Magnification: PressMagnificationKey(Magnifier, w.Key); break;
       case HostKey::KeysPanel: ShowKeysPanel(); break;
     }
   }
