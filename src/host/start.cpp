@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "host/backend.h"
+#include "host/keyspanel.h"
+#include "host/magnifier.h"
 #include "host/settings.h"
 #include "machine/clipboard.h"
 #include "machine/config.h"
@@ -48,6 +50,8 @@ void FreshState() {
   Timer = TimerState{};
   WindowTitle = WindowTitleState{};
   Clipboard = ClipboardState{};
+  Magnifier = MagnifierState{};
+  KeysPanel = KeysPanelState{};
 }
 
 // The settings of a process started in the current directory, with drive C: there.
