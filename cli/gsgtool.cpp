@@ -2,7 +2,6 @@
 #include "gsgtool.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +13,6 @@
 namespace {
 
 constexpr int kScreenWidth = 640, kScreenHeight = 480, kMaxGsgWidth = 4000;
-// What libpng may take for one chunk of a PNG (its text, its colour profile).
-constexpr png_alloc_size_t kPngChunkMax = 1 << 20;
 
 std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -112,98 +109,14 @@ std::string WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
   return why;
 }
 
-struct PngRead {
-  const std::vector<uint8_t>* Bytes = nullptr;  // a PNG in memory
-  size_t Pos = 0;
-  const InputFile* File = nullptr;               // or one read from its file as it goes
-};
-
-void ReadPngData(png_structp png, png_bytep out, png_size_t n) {
-  auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
-  if (r->File) {
+// A host file as a source of bytes for the PNG decoder.
+struct FileSource {
+  const InputFile* File = nullptr;
+  static bool Read(void* context, uint8_t* out, size_t n) {
     size_t got = 0;
-    const std::string why = ReadUpTo(*r->File, "", out, n, got);
-    if (!why.empty() || got < n) png_error(png, "truncated");
-    return;
+    return ReadUpTo(*static_cast<FileSource*>(context)->File, "", out, n, got).empty() && got == n;
   }
-  if (r->Pos + n > r->Bytes->size()) png_error(png, "truncated");
-  std::memcpy(out, r->Bytes->data() + r->Pos, n);
-  r->Pos += n;
-}
-
-void WriteToMemory(png_structp png, png_bytep in, png_size_t n) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), in, in + n);
-}
-
-void NoFlush(png_structp) {}
-
-void QuietWarning(png_structp, png_const_charp) {}
-
-[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-std::string SizeText(uint64_t w, uint64_t h) {
-  return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
-}
-
-// Reads a PNG whose 8-byte signature has been read already.
-PngResult ReadPngAfterSignature(PngRead& src, RgbaPicture& p, int maxWidth, int maxHeight) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {"not enough memory"};
-  }
-  // A damaged picture makes libpng jump back to the setjmp below, past the
-  // frames in between: everything that holds memory is made before it, so that
-  // it is freed as usual after the jump.
-  PngResult refused;
-  std::vector<uint8_t> rgba;
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {"a damaged or truncated PNG picture"};
-  }
-  png_set_read_fn(png, &src, ReadPngData);
-  png_set_sig_bytes(png, 8);
-  png_set_user_limits(png, 65535, 65535);
-  png_set_chunk_malloc_max(png, kPngChunkMax);
-  png_set_chunk_cache_max(png, 128);
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > GsgToolMaxPixels)
-    refused = {SizeText(w, h) + ", more than the " + std::to_string(GsgToolMaxPixels) + " a conversion takes",
-               PngLimit::Size};
-  else if (maxWidth > 0 && static_cast<int>(w) > maxWidth)
-    refused = {SizeText(w, h) + ", wider than " + std::to_string(maxWidth), PngLimit::Width};
-  else if (maxHeight > 0 && static_cast<int>(h) > maxHeight)
-    refused = {SizeText(w, h) + ", higher than " + std::to_string(maxHeight), PngLimit::Height};
-  if (refused.Broke != PngLimit::None) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return refused;
-  }
-  // Every kind of PNG becomes 8-bit RGBA rows.
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  (void)png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {"an unusual PNG layout"};
-  }
-  rgba.resize(static_cast<size_t>(w) * h * 4);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  p.Width = static_cast<int>(w);
-  p.Height = static_cast<int>(h);
-  p.Pixels = std::move(rgba);
-  return {};
-}
+};
 
 // The options of from-png.
 struct FromPngOptions {
@@ -289,28 +202,9 @@ std::string WriteGsgFile(const std::string& path, const GsgPicture& p) {
 }
 
 std::string PngBytes(const GsgPicture& p, int background, std::vector<uint8_t>& out) {
-  out.clear();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "cannot make a PNG of this picture";
-  }
-  png_set_write_fn(png, &out, WriteToMemory, NoFlush);
-  png_set_IHDR(png, info, p.Width, p.Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint8_t* c = EgaPalette[i == 0 ? background : i];
-    palette[i] = {c[0], c[1], c[2]};
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < p.Height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&p.Pixels[static_cast<size_t>(y) * p.Width]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return "";
+  uint8_t palette[16][3];
+  ShownPalette(background, palette);
+  return EncodeIndexedPng(p.Pixels.data(), p.Width, p.Height, palette, out);
 }
 
 std::string WritePngFile(const std::string& path, const GsgPicture& p, int background) {
@@ -320,11 +214,8 @@ std::string WritePngFile(const std::string& path, const GsgPicture& p, int backg
 }
 
 PngResult DecodePngBytes(const std::vector<uint8_t>& bytes, RgbaPicture& p, int maxWidth, int maxHeight) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return {"not a PNG picture"};
-  PngRead src;
-  src.Bytes = &bytes;
-  src.Pos = 8;
-  return ReadPngAfterSignature(src, p, maxWidth, maxHeight);
+  MemorySource m{bytes.data(), bytes.size()};
+  return DecodePng(m.Source(), p, maxWidth, maxHeight);
 }
 
 PngResult DecodePngFile(const std::string& path, RgbaPicture& p, int maxWidth, int maxHeight) {
@@ -335,12 +226,11 @@ PngResult DecodePngFile(const std::string& path, RgbaPicture& p, int maxWidth, i
   r.Why = OpenInput(path, in);
   if (r.Why.empty()) r.Why = ReadUpTo(in, path, sig, sizeof sig, got);
   if (!r.Why.empty()) return r;
-  if (got < sizeof sig || png_sig_cmp(sig, 0, 8) != 0) {
+  if (!IsPngSignature(sig, got)) {
     r.Why = "not a PNG picture";
   } else {
-    PngRead src;
-    src.File = &in;
-    r = ReadPngAfterSignature(src, p, maxWidth, maxHeight);
+    FileSource file{&in};
+    r = DecodePngAfterSignature(ByteSource{&file, FileSource::Read}, p, maxWidth, maxHeight);
   }
   if (!r.Why.empty()) r.Why = path + ": " + r.Why;
   return r;

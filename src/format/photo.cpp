@@ -1,6 +1,6 @@
 // From a photograph to a picture of the 16 colours: scaling down with
 // stb_image_resize, the nearest colour, and error diffusion in linear light.
-#include "photo.h"
+#include "format/photo.h"
 
 #include <algorithm>
 #include <array>
