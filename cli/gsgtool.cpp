@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,64 @@ struct FileSource {
     return ReadUpTo(*static_cast<FileSource*>(context)->File, "", out, n, got).empty() && got == n;
   }
 };
+
+// The options of to-png.
+struct ToPngOptions {
+  int Background = 0;
+  int Size = 0;  // 0: the picture's own size
+};
+
+// Reads a number of an option; false when it is none or out of Lo ... Hi.
+bool OptionNumber(const std::vector<std::string>& args, size_t i, long lo, long hi, int& n) {
+  if (i >= args.size() || args[i].empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(args[i].c_str(), &end, 10);
+  if (*end || v < lo || v > hi) return false;
+  n = static_cast<int>(v);
+  return true;
+}
+
+std::string ReadToPngOptions(const std::vector<std::string>& args, ToPngOptions& o) {
+  bool background = false, size = false;
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--background" && !background) {
+      if (!OptionNumber(args, ++i, 0, 15, o.Background)) return "--background takes a colour number 0 ... 15";
+      background = true;
+    } else if (a == "--size" && !size) {
+      if (!OptionNumber(args, ++i, 1, 4096, o.Size)) return "--size takes the thumbnail's size in pixels, 1 ... 4096";
+      size = true;
+    } else if (a == "--background" || a == "--size") {
+      return a + " is given twice";
+    } else {
+      return "to-png does not know " + a;
+    }
+  }
+  return "";
+}
+
+// The PNG of a thumbnail of at most Size x Size pixels, the picture's aspect
+// ratio kept: a smaller picture scaled up by the largest whole factor that
+// fits (each pixel a square, an indexed PNG still), a larger one scaled down
+// as photographs are (an RGB PNG).
+std::string ThumbnailPng(const GsgPicture& p, int background, int size, std::vector<uint8_t>& png) {
+  uint8_t palette[16][3];
+  ShownPalette(background, palette);
+  if (p.Width <= size && p.Height <= size) {
+    const int k = std::min(size / p.Width, size / p.Height), w = p.Width * k, h = p.Height * k;
+    std::vector<uint8_t> big(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) big[static_cast<size_t>(y) * w + x] = p.Pixels[static_cast<size_t>(y / k) * p.Width + x / k];
+    return EncodeIndexedPng(big.data(), w, h, palette, png);
+  }
+  RgbaPicture rgba;
+  rgba.Width = p.Width;
+  rgba.Height = p.Height;
+  rgba.Pixels.reserve(p.Pixels.size() * 4);
+  for (uint8_t v : p.Pixels) rgba.Pixels.insert(rgba.Pixels.end(), {palette[v & 15][0], palette[v & 15][1], palette[v & 15][2], 255});
+  if (!FitPicture(rgba, size, size)) return "not enough memory to scale the picture down";
+  return EncodeRgbaPng(rgba, png);
+}
 
 // The options of from-png.
 struct FromPngOptions {
@@ -253,14 +312,19 @@ PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int 
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const std::string usage =
       "usage: quilmara-gsg info FILE.gsg\n"
-      "       quilmara-gsg to-png FILE.gsg OUT.png [--background N]\n"
+      "       quilmara-gsg to-png FILE.gsg OUT.png [--background N] [--size N]\n"
       "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
-      "       quilmara-gsg --help\n";
+      "       quilmara-gsg timelapse SCRIPT OUT.gif [--fps N] [--canvas] [--scale N] [--folder DIR] [-- ARGS]\n"
+      "       quilmara-gsg --help | --version\n";
   if (args.empty()) {
     err = usage;
     return 2;
   }
   const std::string& cmd = args[0];
+  if (cmd == "--version" && args.size() == 1) {
+    out = std::string("quilmara-gsg ") + QUILMARA_VERSION + "\n";
+    return 0;
+  }
   if ((cmd == "--help" || cmd == "-h") && args.size() == 1) {
     out = usage + "\n" +
           "  info      the width, the height and the transparent colour of a GSG\n"
@@ -268,10 +332,18 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "            only the header is read\n"
           "  to-png    an indexed PNG of the picture in the 16 colours, value 0 (the\n"
           "            blank canvas) in colour N, black by default; OUT.png may be -\n"
-          "            for standard output\n"
+          "            for standard output; --size N makes it a thumbnail of at most\n"
+          "            N x N pixels (a smaller picture scaled up by whole pixels, a\n"
+          "            larger one scaled down)\n"
           "  from-png  a GSG picture of any PNG, each pixel the nearest of the 16\n"
           "            colours; one larger than the program's screen of 640 x 480\n"
           "            is refused unless --force or --fit\n"
+          "  timelapse a session recorded with QUILMARA_RECORD replayed headless on a\n"
+          "            copy of its start folder (--folder, or the current folder),\n"
+          "            written as an animated GIF: a frame each time the screen\n"
+          "            changed, looked at --fps times a second of the session (10);\n"
+          "            --canvas shows the canvas alone, --scale N each pixel N times\n"
+          "            as large; the words after -- are the program's command line\n"
           "\n"
           "  --fit window  scales a larger picture down, its aspect ratio kept, to\n"
           "                what the window's canvas opens (597 x 312 at most)\n"
@@ -302,26 +374,18 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
     out = s.str();
     return 0;
   }
-  if (cmd == "to-png" && (args.size() == 3 || args.size() == 5)) {
-    int background = 0;
-    if (args.size() == 5) {
-      char* end = nullptr;
-      long n = std::strtol(args[4].c_str(), &end, 10);
-      if (args[3] != "--background" || args[4].empty() || *end || n < 0 || n > 15) {
-        err = "quilmara-gsg: --background takes a colour number 0 ... 15\n" + usage;
-        return 2;
-      }
-      background = static_cast<int>(n);
+  if (cmd == "to-png" && args.size() >= 3) {
+    ToPngOptions o;
+    if (std::string why = ReadToPngOptions(args, o); !why.empty()) {
+      err = "quilmara-gsg: " + why + "\n" + usage;
+      return 2;
     }
     GsgPicture p;
+    std::vector<uint8_t> png;
     std::string why = ReadGsgFile(args[1], p);
-    if (why.empty() && args[2] == "-") {
-      std::vector<uint8_t> png;
-      why = PngBytes(p, background, png);
-      if (why.empty()) out.assign(png.begin(), png.end());
-    } else if (why.empty()) {
-      why = WritePngFile(args[2], p, background);
-    }
+    if (why.empty()) why = o.Size > 0 ? ThumbnailPng(p, o.Background, o.Size, png) : PngBytes(p, o.Background, png);
+    if (why.empty() && args[2] == "-") out.assign(png.begin(), png.end());
+    else if (why.empty()) why = WriteAll(args[2], png);
     if (!why.empty()) {
       err = "quilmara-gsg: " + why + "\n";
       return 1;

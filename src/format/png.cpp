@@ -165,6 +165,28 @@ std::string EncodeIndexedPng(const uint8_t* pixels, int width, int height, const
   return "";
 }
 
+std::string EncodeRgbaPng(const RgbaPicture& p, std::vector<uint8_t>& out) {
+  out.clear();
+  if (p.Width < 1 || p.Height < 1 || p.Pixels.size() != static_cast<size_t>(p.Width) * p.Height * 4)
+    return "cannot make a PNG of an empty picture";
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    out.clear();
+    return "cannot make a PNG of this picture";
+  }
+  png_set_write_fn(png, &out, WriteToMemory, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(p.Width), static_cast<png_uint_32>(p.Height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < p.Height; ++y)
+    png_write_row(png, const_cast<png_bytep>(&p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) * 4]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return "";
+}
+
 void ShownPalette(int background, uint8_t (&palette)[16][3]) {
   for (int i = 0; i < 16; ++i) std::memcpy(palette[i], EgaPalette[i == 0 ? (background & 15) : i], 3);
 }

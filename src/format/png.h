@@ -62,6 +62,8 @@ bool ReadPngSize(ByteSource source, int& width, int& height);
 // An empty text when made, else what went wrong.
 std::string EncodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t (&palette)[16][3],
                              std::vector<uint8_t>& png);
+// The PNG of an RGBA picture (8-bit red, green, blue and alpha).
+std::string EncodeRgbaPng(const RgbaPicture& picture, std::vector<uint8_t>& png);
 // The palette of the 16 colours with value 0 shown in colour Background, as
 // the screen shows the pixel values.
 void ShownPalette(int background, uint8_t (&palette)[16][3]);

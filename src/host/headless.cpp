@@ -30,6 +30,7 @@ class HeadlessBackend : public DisplayBackend {
 
   void Tick() override {
     now_ += kPollUs;
+    if (Watch.Tick) Watch.Tick(now_);
     if (Clipboard.Copies != copies_) WriteClipboard();
     // A request that found the queue full holds the script back until there
     // is room: no request of a script is ever dropped.
