@@ -1,8 +1,9 @@
 // quilmara-gsg timelapse: the program's core plays a recorded session
 // headless in this process, on a copy of its start folder; at every
 // 1/fps of the session's time the screen (or the canvas) is looked at, and
-// each time it changed it becomes the next frame of the GIF. The replay runs
-// in virtual time, as fast as the program can poll.
+// each time it changed it becomes the next frame of the GIF, up to the
+// picture as the user left it. The replay runs in virtual time, as fast as
+// the program can poll.
 #include "timelapse.h"
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "animation.h"
 #include "app/startup.h"
+#include "common/globals.h"
 #include "format/gsg.h"
 #include "host/backend.h"
 #include "host/script.h"
@@ -48,6 +50,7 @@ struct Replay {
   int64_t PeriodUs = 100000;
   int64_t NextUs = 0;
   bool Started = false;
+  bool Left = false;  // the user left the program: no frame after
   int X = 0, Y = 0, W = 0, H = 0;  // what the frames show of the screen
   uint64_t SeenChanges = ~0ull;
   uint16_t SeenBackground = 0xFFFF;
@@ -144,18 +147,29 @@ void Look(Replay& r) {
   r.HavePending = true;
 }
 
+// At every poll of the replay. Once the user has asked to leave (the exit
+// question answered), the screen is the picture as it was left: the last
+// frame, before the farewell screen.
 void WatchTick(int64_t us) {
   Replay& r = *replay;
-  if (us < r.NextUs || !Graph.Active) return;
+  if (r.Left || !Graph.Active) return;
+  if (App.QuitRequested) {
+    r.Left = true;
+    r.SeenChanges = ~0ull;
+    Look(r);
+    return;
+  }
+  if (us < r.NextUs) return;
   r.NextUs = us - us % r.PeriodUs + r.PeriodUs;
   Look(r);
 }
 
-// The end of the replay: the screen as it was last is the last frame; the
-// GIF takes its name; the copy of the folder goes.
+// The end of the replay: the screen as it was left, or as it was last when
+// the session did not leave the program, is the last frame; the GIF takes
+// its name; the copy of the folder goes.
 void WatchEnd(int code) {
   Replay& r = *replay;
-  if (Graph.EverActive && r.Failed.empty()) {
+  if (!r.Left && Graph.EverActive && r.Failed.empty()) {
     r.SeenChanges = ~0ull;
     Look(r);
   }
