@@ -12,7 +12,7 @@
 #include "format/png.h"
 #include "gsgtool_support.h"
 #include "install_support.h"
-#include "program_support.h"
+#include "support.h"
 
 // An RGB colour, 0xRRGGBB.
 using Rgb = uint32_t;
