@@ -22,12 +22,12 @@ bool Begins(const uint8_t* bytes, size_t count, const char* with, size_t n) {
   return count >= n && std::memcmp(bytes, with, n) == 0;
 }
 
+#if defined(QUILMARA_JPEG_GIF)
 std::string TooLarge(uint64_t w, uint64_t h) {
   return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
          std::to_string(MaxConvertPixels) + " a conversion takes";
 }
 
-#if defined(QUILMARA_JPEG_GIF)
 // libjpeg's errors end the decoding by a jump back, never the process.
 struct JpegError {
   jpeg_error_mgr Manager;
