@@ -72,7 +72,7 @@ std::string CanvasPicture(bool noise) {
   });
 }
 
-TEST(WindowExchange, CopyPutsTheCanvasOnTheClipboardAsAPngThatOtherProgramsRead) {
+TEST(WindowBackend, CopyPutsTheCanvasOnTheClipboardAsAPngThatOtherProgramsRead) {
   for (const bool noise : {false, true}) {
     const std::string label = noise ? "noise, sent in parts" : "a pattern";
     WindowRun run("1024x768x24", {},
@@ -98,7 +98,7 @@ TEST(WindowExchange, CopyPutsTheCanvasOnTheClipboardAsAPngThatOtherProgramsRead)
   }
 }
 
-TEST(WindowExchange, PasteReadsAPictureAnotherProgramPutOnTheClipboardAndPlacesItAtTheClick) {
+TEST(WindowBackend, PasteReadsAPictureAnotherProgramPutOnTheClipboardAndPlacesItAtTheClick) {
   TempDir pictures;
   auto value = [](int x, int y) { return 1 + (x / 4 + y / 3) % 15; };
   WriteFile(pictures / "small.png", EgaPng(50, 40, value));
@@ -146,7 +146,7 @@ TEST(WindowExchange, PasteReadsAPictureAnotherProgramPutOnTheClipboardAndPlacesI
   }
 }
 
-TEST(WindowExchange, ACopyIsPastedBackFromTheWindowsOwnClipboard) {
+TEST(WindowBackend, ACopyIsPastedBackFromTheWindowsOwnClipboard) {
   WindowRun run("1024x768x24", {},
                 {{"quilmara.dat", "larkspen\r\nREM.GSG\r\n"},
                  {"REM.GSG", PictureOf(30, 20, [](int x, int y) { return 1 + (x + y) % 15; })}});
@@ -239,7 +239,7 @@ bool DropWithXdnd(WindowRun& run, const std::string& path, int x, int y) {
   return accepted && finished;
 }
 
-TEST(WindowExchange, AFileDroppedOnTheWindowThroughXdndIsConvertedAndOpened) {
+TEST(WindowBackend, AFileDroppedOnTheWindowThroughXdndIsConvertedAndOpened) {
   TempDir pictures;
   auto value = [](int x, int y) { return 1 + (x / 5 + y / 4) % 15; };
   WriteFile(pictures / "My Photo.png", EgaPng(90, 60, value));
@@ -257,7 +257,7 @@ TEST(WindowExchange, AFileDroppedOnTheWindowThroughXdndIsConvertedAndOpened) {
 
 // _NET_WM_ICON: the icon in the sizes 16 ... 128, each the icon set's file of
 // that size pixel for pixel (transparent where it is).
-TEST(WindowExchange, TheWindowsIconIsTheIconSetsPictureInEverySize) {
+TEST(WindowBackend, TheWindowsIconIsTheIconSetsPictureInEverySize) {
   WindowRun run("1024x768x24", {});
   ASSERT_TRUE(MainWindowShown(run));
   Atom type;
