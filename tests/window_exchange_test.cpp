@@ -155,7 +155,8 @@ TEST(WindowBackend, ACopyIsPastedBackFromTheWindowsOwnClipboard) {
   Send(run, At(run, 600, 20) + " key ctrl+Insert");
   std::string targets;
   EXPECT_TRUE(WaitUntil([&] { return Xclip(run, "-t TARGETS -o", &targets) == 0 && !targets.empty(); }));
-  Send(run, "key ctrl+shift+v");
+  // The keys held down for a while: one paste, whatever the key's repeats.
+  Send(run, "keydown ctrl+shift+v sleep 0.8 keyup ctrl+shift+v");
   ASSERT_TRUE(WaitForColour(run.D, run.W, 370, 170, 0x0000AA)) << "the box asking for the click";
   Send(run, "key Return");
   ASSERT_TRUE(WaitForColour(run.D, run.W, 370, 170, EgaRgb(before.At(370, 170))));
@@ -168,6 +169,8 @@ TEST(WindowBackend, ACopyIsPastedBackFromTheWindowsOwnClipboard) {
     for (int x = 322; x <= 616; ++x)
       if (before.At(x - 300, y) != 0) want[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(before.At(x - 300, y));
   EXPECT_EQ(FirstDifference(after.Pixels, want), "");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(FirstDifference(TakeSnapshot(run, 3).Pixels, want), "") << "no second paste";
   CloseAndEnd(run);
 }
 

@@ -403,7 +403,7 @@ class WindowBackend : public DisplayBackend {
         PacingAddButtons(pacing_, At(e.button.x, e.button.y), buttons);
         break;
       }
-      case SDL_KEYDOWN: Key(e.key.keysym); break;
+      case SDL_KEYDOWN: Key(e.key.keysym, e.key.repeat != 0); break;
       case SDL_DROPFILE:
         if (e.drop.file) Drop(e.drop.file);
         SDL_free(e.drop.file);
@@ -450,10 +450,13 @@ class WindowBackend : public DisplayBackend {
   }
 
   // Keys that are not plain text: a window key (which the program never sees
-  // as a key), or a key in the codes of DOS console input.
-  void Key(const SDL_Keysym& k) {
+  // as a key), or a key in the codes of DOS console input. A copy or a paste
+  // is one for each press: the repeats of a key held down are not.
+  void Key(const SDL_Keysym& k, bool repeat) {
     if (const WindowKey* w = WindowKeyOf(HostKeyName(k))) {
-      WindowKeyPressed(*w);
+      const bool once = w->Does == HostKey::Request &&
+                        (w->Request == WindowRequest::Copy || w->Request == WindowRequest::Paste);
+      if (!(repeat && once)) WindowKeyPressed(*w);
       return;
     }
     uint8_t ascii, scan;
