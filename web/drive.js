@@ -543,7 +543,7 @@
     store(changes(), function () {});
     dropKept(entry);
     page.listPictures();
-    page.post({ kind: 4, x: 0, y: 0, buttons: 0, name: DRIVE + '/' + name });
+    page.post({ kind: 5, x: 0, y: 0, buttons: 0, name: DRIVE + '/' + name });
     return name;
   };
   page.discardKept = dropKept;

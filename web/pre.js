@@ -162,6 +162,7 @@
     s.left = best.left + Math.max(0, (best.width - w) / 2) + 'px';
     s.top = best.top + (best.kind === 'side' ? Math.max(0, (best.height - h) / 2) : 0) + 'px';
     page.screenScale = best.scale;
+    if (page.placeViews) page.placeViews();
   };
   window.addEventListener('resize', page.layout);
   // The bar is laid out for the screen at once, while the module still comes.
@@ -202,8 +203,9 @@
     }
   };
   // An input event for the backend: Kind 1 a move, 2 the buttons, 3 a key
-  // (Name; Buttons 1 for a window key), 4 a file of the module's file
-  // system (Name) to open as if dropped on the screen.
+  // (Name; Buttons 1 for a window key), 4 the wheel (Buttons 1 up, -1
+  // down), 5 a file of the module's file system (Name) to open as if
+  // dropped on the screen.
   page.post = function (e) {
     page.events.push(e);
     if (page.waker) page.waker();

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "common/globals.h"
 #include "input/mouse.h"
+#include "machine/clipboard.h"
 #include "machine/graph.h"
 #include "menus/exchange.h"
 #include "menus/filemenu.h"
@@ -79,32 +80,72 @@ void TurnHistory(bool undo) {
 void AnswerUndo(const PostedRequest&) { TurnHistory(true); }
 void AnswerRedo(const PostedRequest&) { TurnHistory(false); }
 
-// A command of a window key over whatever has control, as one step of the
-// history: the open step ends first and begins again after, the caller's
-// drawing state is kept, and a tool that has control is told that the
-// picture it drew on was replaced.
+// A command of a window key over whatever has control: drawn in copy mode
+// with a solid thin line and the pointer hidden; the caller's drawing state
+// is put back after.
 template <typename F>
-void AsAStep(F command) {
-  const bool reopen = SuspendStep();
+void OverTheCaller(F command) {
   const CallerState caller = KeepCallerState();
   SetWriteMode(CopyPut);
   SetLineStyle(SolidLn, 0, NormWidth);
   const bool shown = MouseState.CursorShown;
   HideMouse();
-  BeginStep();
   command();
-  EndStep();
-  if (ToolHasControl()) ToolPictureReplaced();
   if (shown) ShowMouse();
+  RestoreCallerState(caller);
+}
+
+// The same as one step of the history: the open step ends first and begins
+// again after, and a tool that has control is told that the picture it drew
+// on was replaced.
+template <typename F>
+void AsAStep(F command) {
+  const bool reopen = SuspendStep();
+  OverTheCaller([&] {
+    BeginStep();
+    command();
+    EndStep();
+    if (ToolHasControl()) ToolPictureReplaced();
+  });
+  if (reopen) BeginStep();
+}
+
+// A command of a window key over whatever has control that asks the user
+// (its boxes, a place to click) and makes its own steps of the history: the
+// open step ends first and begins again after, the hand pointer is shown
+// meanwhile, the caller's drawing state and pointer are kept, and a tool
+// that has control is told that the picture it drew on may have changed.
+template <typename F>
+void AskingOverTheCaller(F command) {
+  const bool reopen = SuspendStep();
+  const CallerState caller = KeepCallerState();
+  SetWriteMode(CopyPut);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  SetCursorShape(CursorHand);
+  const bool shown = MouseState.CursorShown;
+  ShowMouse();
+  command();
+  if (ToolHasControl()) ToolPictureReplaced();
+  if (!shown) HideMouse();
   RestoreCallerState(caller);
   if (reopen) BeginStep();
 }
 
 void AnswerFill(const PostedRequest&) { AsAStep(FillAtPointer); }
-void AnswerPick(const PostedRequest&) { PickAtPointer(); }
+// The colour under the pointer becomes the drawing colour, where the tool
+// that has control keeps it.
+void AnswerPick(const PostedRequest&) {
+  uint16_t colour = 0;
+  OverTheCaller([&] { colour = PickAtPointer(); });
+  SetDrawingColour(colour);
+}
 void AnswerCopy(const PostedRequest&) { CopyToClipboard(); }
-void AnswerPaste(const PostedRequest&) { PasteFromClipboard(); }
-void AnswerDrop(const PostedRequest& r) { OpenDroppedFile(r.File); }
+void AnswerPaste(const PostedRequest&) {
+  if (Clipboard.PasteWaiting) AskingOverTheCaller(PasteFromClipboard);
+}
+void AnswerDrop(const PostedRequest& r) {
+  AskingOverTheCaller([&] { OpenDroppedFile(r.File); });
+}
 
 // The close button: the exit question of File, Exit over whatever is on the
 // screen, drawn in copy mode with a solid thin line. "确定" ends the program

@@ -10,6 +10,8 @@
 #include "machine/graph.h"
 #include "machine/hostcalls.h"
 
+HeadlessWatch Watch;
+
 namespace {
 
 std::unique_ptr<DisplayBackend> backend;
@@ -38,7 +40,8 @@ bool HostOpenDisplay(int width, int height) { return Backend().Open(width, heigh
 
 void HostCloseDisplay() { Backend().Close(); }
 
-void HostProcessEnding(int) {
+void HostProcessEnding(int code) {
   if (!Host.SnapAtExit.empty() && Graph.EverActive) WriteSnapshot(Host.SnapAtExit, false);
   CloseBackend();
+  if (Watch.End) Watch.End(code);
 }

@@ -42,6 +42,9 @@ bool FitPicture(RgbaPicture& picture, int maxWidth, int maxHeight);
 // The nearest of the 16 standard colours to an RGB colour (by the distance
 // of the sRGB values).
 uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b);
+// The value of one RGBA pixel: the nearest colour, 0 for a mostly
+// transparent one (alpha below 128).
+uint8_t NearestValue(const uint8_t* rgba);
 // The GSG picture of the same size, transparent colour 0: each pixel the
 // nearest colour, a mostly transparent one (alpha below 128) value 0.
 void NearestColours(const RgbaPicture& rgba, GsgPicture& picture);

@@ -1,6 +1,6 @@
 // From a photograph to a picture of the 16 colours: scaling down with
 // stb_image_resize, the nearest colour, and error diffusion in linear light.
-#include "photo.h"
+#include "format/photo.h"
 
 #include <algorithm>
 #include <array>
@@ -88,12 +88,11 @@ uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint8_t>(best);
 }
 
+uint8_t NearestValue(const uint8_t* c) { return Transparent(c) ? 0 : NearestColour(c[0], c[1], c[2]); }
+
 void NearestColours(const RgbaPicture& rgba, GsgPicture& p) {
   StartPicture(rgba, p);
-  for (size_t i = 0; i < p.Pixels.size(); ++i) {
-    const uint8_t* c = &rgba.Pixels[i * 4];
-    p.Pixels[i] = Transparent(c) ? 0 : NearestColour(c[0], c[1], c[2]);
-  }
+  for (size_t i = 0; i < p.Pixels.size(); ++i) p.Pixels[i] = NearestValue(&rgba.Pixels[i * 4]);
 }
 
 void DitheredColours(const RgbaPicture& rgba, GsgPicture& p) {
