@@ -69,6 +69,11 @@ async function downloads(p) {
 
 s.inEachEngine('drive C: in the browser', (engine) => {
   const env = s.sharedBrowser(engine);
+  // The files of this engine's tests, apart from the other engine's, which run meanwhile.
+  const own = (name) => {
+    fs.mkdirSync(path.join(tmp, engine), { recursive: true });
+    return path.join(tmp, engine, name);
+  };
 
   it('keeps a saved picture over a reload, and the last picture opens again at the next visit', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
@@ -101,15 +106,15 @@ s.inEachEngine('drive C: in the browser', (engine) => {
 
   it('takes uploads and gives downloads byte for byte', { timeout: 120000 }, async () => {
     // A picture of 37 x 23 pixels in every colour, as quilmara-gsg writes it.
-    const png = path.join(tmp, 'colours.png');
+    const png = own('colours.png');
     execFileSync('convert', ['-size', '37x23', 'xc:', '-sparse-color', 'barycentric',
       '0,0 red 36,0 blue 0,22 yellow', png]);
-    const gsg = path.join(tmp, 'Colour Test.gsg');
+    const gsg = own('Colour Test.gsg');
     execFileSync(path.join(s.NATIVE_DIR, 'quilmara-gsg'), ['from-png', png, gsg]);
     // A photograph larger than the canvas, which the conversion scales down.
-    const photo = path.join(tmp, 'holiday.png');
+    const photo = own('holiday.png');
     execFileSync('convert', ['-size', '900x700', 'plasma:fractal', '-seed', '5', photo]);
-    const photoGsg = path.join(tmp, 'expected.gsg');
+    const photoGsg = own('expected.gsg');
     execFileSync(path.join(s.NATIVE_DIR, 'quilmara-gsg'), ['from-png', photo, photoGsg, '--fit', 'window']);
 
     const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
@@ -152,9 +157,9 @@ s.inEachEngine('drive C: in the browser', (engine) => {
   });
 
   it('dithers an uploaded photograph when asked, as quilmara-gsg --dither does, and remembers the choice', { timeout: 120000 }, async () => {
-    const photo = path.join(tmp, 'sunset.png');
+    const photo = own('sunset.png');
     execFileSync('convert', ['-size', '800x500', 'gradient:orange-navy', '-swirl', '90', photo]);
-    const plain = path.join(tmp, 'plain.gsg'), dithered = path.join(tmp, 'dithered.gsg');
+    const plain = own('plain.gsg'), dithered = own('dithered.gsg');
     const tool = path.join(s.NATIVE_DIR, 'quilmara-gsg');
     execFileSync(tool, ['from-png', photo, plain, '--fit', 'window']);
     execFileSync(tool, ['from-png', photo, dithered, '--fit', 'window', '--dither']);
