@@ -143,7 +143,7 @@
     $('restore').onclick = function (e) {
       e.currentTarget.blur();
       var name = page.restoreKept(entry);
-      page.say('The picture is back on drive C: as ' + name + ' (File, Open).');
+      page.say('The picture is back, as ' + name + ' on drive C:.');
       page.offerKept(list.slice(1));
     };
     $('discard').onclick = function (e) {

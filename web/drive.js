@@ -535,8 +535,8 @@
     }
     return 'UNSAVED.GSG';
   }
-  // Restore: the picture goes onto drive C: under a name of its own and the
-  // program opens it as a dropped file. Discard: it goes.
+  // Restore: the picture goes onto drive C: under a name of its own, and
+  // the program opens it as a file dropped on its window. Discard: it goes.
   page.restoreKept = function (entry) {
     var name = freeName(entry.name);
     FS.writeFile(DRIVE + '/' + name, entry.bytes);

@@ -172,7 +172,10 @@ s.inEachEngine('pictures kept by the browser', (engine) => {
       await c.page.click('#restore');
       assert.equal(await offered(c), '', 'offered once');
       await c.page.waitForFunction(() => FS.readdir('/c').includes('SAFE~1.GSG'), { timeout: 5000 });
-      await s.playInPage(c, sc.move(600, 20) + sc.file(1) + sc.answer('SAFE~1') + sc.move(600, 20));
+      // The program opens it as a dropped file; File, Open opens it as well.
+      await s.playInPage(c, sc.move(600, 20));
+      assert.ok(canvasOf(await s.snapshot(c, false)).equals(canvasOf(changed)), 'the restored picture, opened');
+      await s.playInPage(c, sc.file(2) + sc.file(1) + sc.answer('SAFE~1') + sc.move(600, 20));
       assert.ok(canvasOf(await s.snapshot(c, false)).equals(canvasOf(changed)), 'the restored picture as it was left');
       assert.deepEqual(c.errors, []);
       await c.page.close();
