@@ -21,7 +21,6 @@
   var storing = 0;        // transactions under way
   var writes = 0;         // the stores begun, and for each path the count when it was last stored
   var writtenAt = {};
-  var afterStored = [];   // what waits for them
   var hiding = false;     // the page is going away: writes go to localStorage as well
   var tabs = window.BroadcastChannel ? new BroadcastChannel('quilmara-drive') : null;
   var PENDING = 'quilmara-pending:', KEPT = 'quilmara-kept:';
@@ -236,16 +235,12 @@
     for (var p in known) if (!files[p]) removed.push(p);
     return { puts: puts, removed: removed, files: files };
   }
-  function stored() {
-    if (--storing > 0) return;
-    var waiting = afterStored;
-    afterStored = [];
-    for (var i = 0; i < waiting.length; ++i) waiting[i]();
-  }
-  // Writes the changes; Then when they are in the storage (or could not be).
+  // Writes the changes; Then(true) once they are in the storage, Then(false)
+  // when it did not take them (the next change tries them again). The
+  // storage keeps its writes in order: this one in, those before are too.
   function store(c, then) {
     if (c.puts.length === 0 && c.removed.length === 0) {
-      then();
+      then(true);
       return;
     }
     var time = Date.now(), was = {}, bytes = {};
@@ -265,11 +260,10 @@
       if (hiding) remember(PENDING + path, { time: time, by: visit, removed: true });
     });
     if (!db) {
-      then();
+      then(true);
       return;
     }
     ++storing;
-    afterStored.push(then);
     var tx;
     try {
       tx = transaction(['files', 'stamps'], 'readwrite');
@@ -288,6 +282,7 @@
       return;
     }
     done(tx).then(function () {
+      --storing;
       var paths = c.puts.concat(c.removed);
       if (tabs) tabs.postMessage({ kind: 'stored', paths: paths, by: visit });
       if (!hiding) paths.forEach(function (path) {
@@ -297,40 +292,42 @@
         return /\.gsg$/i.test(p);
       })) keepStorage();
       page.listPictures();
-      stored();
+      then(true);
     }, failed);
-    // The change is not stored: the next change tries again.
     function failed(e) {
+      --storing;
       for (var path in was) {
         if (was[path]) known[path] = was[path];
         else delete known[path];
       }
-      page.say('Drive C: could not be stored in the browser: ' + e);
-      stored();
+      page.say('Drive C: could not be stored in the browser (' + (e && e.name || e) + '): the change is not kept.');
+      then(false);
     }
   }
   // The page backend, after a close, delete, rename or replace: the program
-  // goes on once the change is stored (at most a few seconds), at once when
-  // nothing changed or when the page itself called into the program.
+  // goes on once the change is stored, told whether it was (1 or 0); at once
+  // (as stored) when nothing changed or when the page itself called into the
+  // program; after a few seconds of a slow storage, as stored, the storage
+  // finishing meanwhile.
   page.filesChanged = function (wakeUp) {
     var c = changes();
     if (page.calling > 0 || (c.puts.length === 0 && c.removed.length === 0)) {
       store(c, function () {});
-      wakeUp();
+      wakeUp(1);
       return;
     }
     var going = false;
-    var go = function () {
+    var go = function (kept) {
       if (going) return;
       going = true;
       clearTimeout(late);
       setTimeout(function () {
-        page.resume(wakeUp);
+        page.resume(wakeUp, kept ? 1 : 0);
       }, 0);
     };
     var late = setTimeout(function () {
       page.say('The browser is slow to store drive C:; the program goes on meanwhile.');
-      go();
+      go(true);
     }, 5000);
     store(c, go);
   };

@@ -194,10 +194,11 @@
       page.resume(wakeUp);
     }
   };
-  // The program goes on; its end (exit) comes back here as an ExitStatus.
-  page.resume = function (wakeUp) {
+  // The program goes on (the waiting import returning Value); its end
+  // (exit) comes back here as an ExitStatus.
+  page.resume = function (wakeUp, value) {
     try {
-      wakeUp();
+      wakeUp(value);
     } catch (e) {
       if (!(e instanceof ExitStatus)) throw e;
     }

@@ -5,4 +5,4 @@
 
 void HostTick() { Backend().Tick(); }
 
-void HostFilesChanged() {}
+bool HostFilesChanged() { return true; }

@@ -52,8 +52,9 @@ int page_take_event(int* fields, char* name, int nameSize);
 // the page's event loop.
 void page_wait(int ms);
 // After a file of drive C: was closed, deleted or renamed: what changed goes
-// to the browser's storage, and the program waits until it is there.
-void page_files_changed();
+// to the browser's storage, and the program waits until it is there; 0 when
+// the storage did not take it.
+int page_files_changed();
 // The program waits for typed text or a key (1) or no longer (0).
 void page_typing(int wanted);
 // The window's title, in UTF-8.
@@ -298,7 +299,7 @@ void HostTick() {
   else Backend().Tick();
 }
 
-void HostFilesChanged() { page_files_changed(); }
+bool HostFilesChanged() { return page_files_changed() != 0; }
 
 // What the page and its tests ask of the module.
 extern "C" {

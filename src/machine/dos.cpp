@@ -275,8 +275,8 @@ bool MatchMask(const std::string& mask, const std::string& name) {
 // Renames a host file for DosRename and DosReplace; the change is announced.
 uint16_t Renamed(const std::string& from, const std::string& to) {
   const bool done = HostRenameFile(from, to);
-  HostFilesChanged();
-  return done ? DosOk : DosAccessDenied;
+  const bool kept = HostFilesChanged();
+  return done && kept ? DosOk : DosAccessDenied;
 }
 
 }  // namespace
@@ -383,9 +383,9 @@ uint16_t DosClose(int16_t handle) {
   bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
   const bool closed = HostCloseFile(f->Fd);
   Handles().erase(handle);
-  HostFilesChanged();
+  const bool kept = HostFilesChanged();
   if (fault) return DosAccessDenied;
-  return closed && flushed ? DosOk : DosWriteFault;
+  return closed && flushed && kept ? DosOk : DosWriteFault;
 }
 
 uint16_t DosDelete(std::string_view path) {
@@ -398,8 +398,8 @@ uint16_t DosDelete(std::string_view path) {
   if (!DosVisible(e)) return DosFileNotFound;
   if (e.Kind == HostKind::Directory || e.ReadOnly) return DosAccessDenied;
   const bool gone = HostRemoveFile(r.Host);
-  HostFilesChanged();
-  return gone ? DosOk : DosAccessDenied;
+  const bool kept = HostFilesChanged();
+  return gone && kept ? DosOk : DosAccessDenied;
 }
 
 uint16_t DosRename(std::string_view from, std::string_view to) {

@@ -20,6 +20,8 @@ void HostCloseDisplay();
 // writes at every end (the exit snapshot) and closes its display.
 void HostProcessEnding(int code);
 // After every close, delete, rename and replace of a DOS file: the page
-// writes drive C: back to the browser's storage; the window's files are the
-// host's own and need nothing.
-void HostFilesChanged();
+// writes what changed to the browser's storage, and returns once it is
+// there; the window's files are the host's own and need nothing. False when
+// the host could not keep the change (the operation then fails as a full
+// disk makes it fail).
+bool HostFilesChanged();

@@ -123,6 +123,36 @@ s.inEachEngine('pictures kept by the browser', (engine) => {
     }
   });
 
+  it('fails a save that the storage does not take, as a full disk fails it, and keeps the old picture', { timeout: 120000 }, async () => {
+    // The native program may write no file of 100 KB (a picture is 186 KB);
+    // the page's storage takes no file (its room is used up).
+    const seed = { ...SETTINGS, 'FAIL.GSG': 'QZ' + '\0'.repeat(98) };
+    const script = sc.move(600, 20) + sc.shape(3) + sc.drag(100, 120, 300, 250) + sc.file(5) + sc.answer('FAIL') +
+      sc.yes() + sc.shot('failed.png') + sc.closeMessage() + sc.move(600, 20) + sc.shot('after.png');
+    const [native, p] = await Promise.all([s.playNative(script, seed, { fileLimitKb: 100 }),
+      s.openPage(env.browser, env.server.url, { seed })]);
+    try {
+      await p.page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function () {
+          if (this.name === 'files') throw new DOMException('no room left', 'QuotaExceededError');
+          return put.apply(this, arguments);
+        };
+      });
+      const snaps = await s.playInPage(p, script);
+      for (const name of ['failed.png', 'after.png'])
+        assert.ok(snaps[name].equals(native.snaps[name]), `${name} as the native program's`);
+      assert.match(await p.page.$eval('#status', (e) => e.textContent), /not kept/);
+      assert.ok((await readC(p, 'FAIL.GSG')).equals(native.files['FAIL.GSG']), 'the old picture on drive C:');
+      assert.deepEqual((await names(p)).concat().sort(), Object.keys(native.files).filter((n) => /gsg$/i.test(n)).sort(),
+        'no file left behind');
+      await s.reload(p);
+      assert.ok((await readC(p, 'FAIL.GSG')).equals(native.files['FAIL.GSG']), 'and in the storage');
+    } finally {
+      await p.context.close();
+    }
+  });
+
   it('opens the last picture again at the next visit without File, Exit, and shows the welcome box at the first visit only', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url);
     try {

@@ -156,9 +156,15 @@ async function openPage(browser, url, { seed = {}, context = null, query = '' } 
   return p;
 }
 
-// Reloads the page and waits until its program waits for input again.
+// Reloads the page (leaving it, should it ask, as there are unsaved
+// changes) and waits until its program waits for input again.
 async function reload(p) {
+  const leave = (d) => {
+    if (d.type() === 'beforeunload') d.accept();
+  };
+  p.page.on('dialog', leave);
   await p.page.reload();
+  p.page.off('dialog', leave);
   await started(p.page);
   if (p.engine === 'chromium') p.cdp = await p.page.createCDPSession();
   p.buttons = 0;
@@ -441,7 +447,8 @@ async function pageFiles(p) {
 
 // The same script played by the native program, headless, in a fresh folder
 // with the run-time files and Seed's: its snapshots and the files it left.
-async function playNative(script, seed = {}) {
+// With FileLimitKb the program may write no file larger than that (ulimit -f).
+async function playNative(script, seed = {}, { fileLimitKb = 0 } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-native-'));
   try {
     for (const f of RUNTIME_FILES) fs.copyFileSync(path.join(NATIVE_DIR, f), path.join(dir, f));
@@ -454,7 +461,9 @@ async function playNative(script, seed = {}) {
     });
     fs.writeFileSync(path.join(dir, 'script.txt'), text);
     await new Promise((resolve) => {
-      execFile(path.join(NATIVE_DIR, 'quilmara'), [], {
+      const program = path.join(NATIVE_DIR, 'quilmara');
+      const [file, args] = fileLimitKb ? ['sh', ['-c', `ulimit -f ${2 * fileLimitKb} && exec "$0"`, program]] : [program, []];
+      execFile(file, args, {
         cwd: dir,
         env: { ...process.env, QUILMARA_DISPLAY: 'headless', QUILMARA_SCRIPT: path.join(dir, 'script.txt') },
       }, () => resolve());
