@@ -75,9 +75,19 @@ s.inEachEngine('pictures kept by the browser', (engine) => {
     }
   });
 
-  it('keeps a picture when the page is reloaded at once after the message that it is saved', { timeout: 120000 }, async () => {
+  it('keeps a picture when the page is reloaded at once after the message that it is saved, and asks the browser to keep its storage', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
     try {
+      // The page's requests that the browser keep its storage, counted.
+      await p.page.evaluateOnNewDocument(() => {
+        const asked = Number(sessionStorage.getItem('persist') || 0);
+        navigator.storage.persist = () => {
+          sessionStorage.setItem('persist', String(asked + 1));
+          return Promise.resolve(false);
+        };
+        navigator.storage.persisted = () => Promise.resolve(false);
+      });
+      await s.reload(p);
       for (const [i, name] of ['NOW1', 'NOW2', 'NOW3'].entries()) {
         // All but the name prompt's Enter; then Enter, and the reload as soon
         // as the program waits in the message that the picture is saved.
@@ -97,6 +107,7 @@ s.inEachEngine('pictures kept by the browser', (engine) => {
         const after = await readC(p, name + '.gsg');
         assert.ok(after && after.equals(bytes), `${name}.gsg after a reload at once`);
       }
+      assert.equal(await p.page.evaluate(() => sessionStorage.getItem('persist')), '3', 'asked once each visit that stored a picture');
       assert.deepEqual(p.errors, []);
     } finally {
       await p.context.close();

@@ -147,8 +147,14 @@ const typingFocused = (p) => p.page.evaluate(() => document.activeElement === do
 s.inEachEngine('the page on a touch screen and with a pen', (engine) => {
   const env = s.sharedBrowser(engine);
 
-  it('draws with fingers as the native program does with the mouse: taps, strokes, a long press, two fingers', { timeout: 240000 }, () =>
-    same(env, (p) => playTouch(p, DRAWING), asMouse(DRAWING)));
+  it('draws with fingers as the native program does with the mouse: taps, strokes, a long press, two fingers; the page neither scrolls, zooms nor selects', { timeout: 240000 }, () =>
+    same(env, async (p) => {
+      const snaps = await playTouch(p, DRAWING);
+      const still = await p.page.evaluate(() => ({ scroll: [window.scrollX, window.scrollY],
+        zoom: window.visualViewport ? window.visualViewport.scale : 1, selected: String(document.getSelection()) }));
+      assert.deepEqual(still, { scroll: [0, 0], zoom: 1, selected: '' });
+      return snaps;
+    }, asMouse(DRAWING)));
 
   if (engine === 'chromium') {
     it('draws with a pen as with the mouse: its hover moves the pointer, its tip draws, its barrel button is the right button', { timeout: 120000 }, () =>
