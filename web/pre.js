@@ -101,12 +101,14 @@
 
   // The canvas: the screen's pixels at the scale that fits (layout below).
   page.open = function (width, height) {
+    var same = page.width === width && page.height === height && page.laidOut;
     page.width = width;
     page.height = height;
     page.canvas.width = width;
     page.canvas.height = height;
     page.context = page.canvas.getContext('2d', { alpha: false });
-    page.layout();
+    // Laid out for this size while the module came already (below).
+    if (!same) page.layout();
   };
 
   // Where the bar goes: across the top, in a column beside the screen, or
@@ -162,6 +164,7 @@
     s.left = best.left + Math.max(0, (best.width - w) / 2) + 'px';
     s.top = best.top + (best.kind === 'side' ? Math.max(0, (best.height - h) / 2) : 0) + 'px';
     page.screenScale = best.scale;
+    page.laidOut = true;
     if (page.placeViews) page.placeViews();
   };
   window.addEventListener('resize', page.layout);

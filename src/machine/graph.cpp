@@ -425,12 +425,18 @@ void GetImage(Coord x1, Coord y1, Coord x2, Coord y2, void* buffer) {
   const int rowBytes = (w + 7) / 8, planes = Planes();
   uint8_t* data = out + 4;
   std::memset(data, 0, static_cast<size_t>(rowBytes) * planes * h);
-  for (int r = 0; r < h; ++r)
+  const bool inside = l >= 0 && t >= 0 && l + w <= Graph.Width && t + h <= Graph.Height;
+  for (int r = 0; r < h; ++r) {
+    uint8_t* row = data + static_cast<size_t>(r) * planes * rowBytes;
+    // On the screen the row's pixels are read straight; off it as GetPixel reads them.
+    const uint8_t* src = inside ? &Graph.Pixels[static_cast<size_t>(t + r) * Graph.Width + l] : nullptr;
     for (int c = 0; c < w; ++c) {
-      uint8_t v = static_cast<uint8_t>(GetPixel(static_cast<int16_t>(l + c), static_cast<int16_t>(t + r)));
+      const uint8_t v = src ? src[c] : static_cast<uint8_t>(GetPixel(static_cast<int16_t>(l + c), static_cast<int16_t>(t + r)));
+      const uint8_t bit = static_cast<uint8_t>(0x80 >> (c % 8));
       for (int p = 0; p < planes; ++p)
-        if (v & (1 << p)) data[(static_cast<size_t>(r) * planes + p) * rowBytes + c / 8] |= 0x80 >> (c % 8);
+        if (v & (1 << p)) row[p * rowBytes + c / 8] |= bit;
     }
+  }
 }
 
 void PutImage(Coord x, Coord y, const void* buffer, int16_t mode) {
@@ -438,17 +444,30 @@ void PutImage(Coord x, Coord y, const void* buffer, int16_t mode) {
   int w = (in[0] | (in[1] << 8)) + 1, h = (in[2] | (in[3] << 8)) + 1;
   const int rowBytes = (w + 7) / 8, planes = Planes();
   const uint8_t* data = in + 4;
+  // The columns on the screen, the same for every row.
+  const int c1 = std::max(0, -static_cast<int>(x)), c2 = std::min(w, Graph.Width - x);
+  const uint8_t mask = Mask();
   for (int r = 0; r < h; ++r) {
     int sy = y + r;
-    if (sy < 0 || sy >= Graph.Height) continue;
-    for (int c = 0; c < w; ++c) {
-      int sx = x + c;
-      if (sx < 0 || sx >= Graph.Width) continue;
+    if (sy < 0 || sy >= Graph.Height || c1 >= c2) continue;
+    const uint8_t* row = data + static_cast<size_t>(r) * planes * rowBytes;
+    uint8_t* dst = Graph.Pixels.data() + static_cast<size_t>(sy) * Graph.Width;
+    for (int c = c1; c < c2; ++c) {
       uint8_t v = 0;
+      const uint8_t bit = static_cast<uint8_t>(0x80 >> (c % 8));
       for (int p = 0; p < planes; ++p)
-        if (data[(static_cast<size_t>(r) * planes + p) * rowBytes + c / 8] & (0x80 >> (c % 8))) v |= 1 << p;
-      Plot(sx, sy, v, mode);
+        if (row[p * rowBytes + c / 8] & bit) v |= 1 << p;
+      v &= mask;
+      uint8_t& px = dst[x + c];
+      switch (mode) {
+        case XORPut: px ^= v; break;
+        case OrPut: px |= v; break;
+        case AndPut: px &= v; break;
+        case NotPut: px = static_cast<uint8_t>(~v) & mask; break;
+        default: px = v; break;
+      }
     }
+    MarkRowsDrawn(sy, sy);
   }
   ++Graph.Changes;
 }
