@@ -164,6 +164,48 @@ s.inEachEngine('pictures kept by the browser', (engine) => {
     }
   });
 
+  it('takes over the pictures of the drive of the page\'s earlier builds, once', { timeout: 120000 }, async () => {
+    // The earlier builds kept drive C: whole in a database of their own
+    // (emscripten's IDBFS, named after the folder): OLD.GSG there, and the
+    // run-time files, which the page has of its own.
+    const context = await env.browser.createBrowserContext();
+    try {
+      const setup = await context.newPage();
+      await setup.goto(env.server.url + 'manifest.json');
+      await setup.evaluate(() => new Promise((resolve, reject) => {
+        const r = indexedDB.open('/c', 21);
+        r.onupgradeneeded = () => {
+          const store = r.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        r.onsuccess = () => {
+          const tx = r.result.transaction('FILE_DATA', 'readwrite');
+          const files = tx.objectStore('FILE_DATA');
+          files.put({ timestamp: new Date(), mode: 16877 }, '/c');
+          files.put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array([81, 90, 0, 1, 0, 1, 0, 7]) }, '/c/OLD.GSG');
+          files.put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array([1, 2, 3]) }, '/c/hzk16');
+          tx.oncomplete = () => {
+            r.result.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+        r.onerror = () => reject(r.error);
+      }));
+      await setup.close();
+      const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS, context });
+      assert.deepEqual(Array.from(await readC(p, 'OLD.GSG')), [81, 90, 0, 1, 0, 1, 0, 7], 'OLD.GSG on drive C:');
+      assert.ok((await readC(p, 'hzk16')).length > 1000, 'the page\'s own font file');
+      await p.page.waitForFunction(async () => !(await indexedDB.databases()).some((d) => d.name === '/c'),
+        { timeout: 5000 });
+      await s.reload(p);
+      assert.deepEqual(Array.from(await readC(p, 'OLD.GSG')), [81, 90, 0, 1, 0, 1, 0, 7], 'OLD.GSG in the storage now');
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('opens the last picture again at the next visit without File, Exit, and shows the welcome box at the first visit only', { timeout: 120000 }, async () => {
     const p = await s.openPage(env.browser, env.server.url);
     try {
