@@ -155,11 +155,12 @@ icons: build
 
 # The window benchmarks run the peer paint programs grafx2 and mtPaint
 # beside the program; BENCH_ROUNDS and BENCH_BASELINE as bench/run says.
-# Then the page's figures (web/test/bench.js), BENCH_ROUNDS rounds too.
+# Then the page's figures in Chromium and Firefox (web/test/bench.js),
+# BENCH_ROUNDS rounds too.
 bench: build web web/test/node_modules/.package-lock.json
 	@$(QUIETLY) $(BUILD)/build.log cmake --build $(BUILD) --target quilmara_bench -j $(JOBS)
 	@bench/run $(BUILD)
-	@echo "== the page in headless Chromium ($(WEB_BUILD))"
+	@echo "== the page in headless Chromium and Firefox ($(WEB_BUILD))"
 	@cd web/test && node bench.js $(abspath $(WEB_BUILD))
 
 # Long random sessions: SOAK_SEEDS of them (300 by default), JOBS at a time

@@ -5,9 +5,12 @@
 //
 // The picture is what the canvas shows without the block outline; while a
 // menu or a box covers the canvas, the canvas as it was when the first of
-// them opened. It is unsaved when it differs from what File, Open would show
-// of its file: the file's pixels at the canvas's top left over a cleared
-// canvas (and for the untitled picture, a cleared canvas).
+// them opened. Whether it has unsaved changes is asked here alone
+// (DiffersFromItsFile, behind PageUnsaved and PageKeepPicture): it has when
+// it differs from what File, Open would show of its file, the file's pixels
+// at the canvas's top left over a cleared canvas (and for the untitled
+// picture, a cleared canvas). A program that keeps the picture's saved
+// state itself answers that question in its place.
 #include <emscripten.h>
 
 #include <cstdio>
