@@ -6,7 +6,6 @@
 // and an unsaved picture at the end of a visit), bar.js (the bar's
 // controls). Written for the page's own index.html.
 (function () {
-  performance.mark('q-script');
   var page = {
     events: [],      // input events the backend has not taken yet
     waker: null,     // ends the backend's wait
@@ -57,14 +56,12 @@
   var query = new URLSearchParams(window.location.search);
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    performance.mark('q-prerun');
     for (var key in settings) {
       if (query.has(key)) ENV[settings[key]] = query.get(key);
     }
     if (/^[1-8]$/.test(query.get('scale') || '')) page.scale = Number(query.get('scale'));
   });
   Module.onRuntimeInitialized = function () {
-    performance.mark('q-init');
     page.running = true;
   };
 
@@ -111,65 +108,17 @@
     if (!same) page.layout();
   };
 
-  // Where the bar goes: across the top, in a column beside the screen, or
-  // folded into one line with the rest behind its button. Each is tried
-  // with the bar's message left out; the one whose room takes the screen
-  // largest wins, the fuller bar on a tie (but one line over a bar of more
-  // than two, on a narrow page). The screen then takes what room the bar
-  // leaves with its message.
-  var BARS = ['top', 'side', 'line'];
-  // The scale of the screen in a room of W x H device pixels: the largest
-  // whole one that fits; when that leaves more than a fifth of both the
-  // width and the height unused, the largest that fits (the browser samples
-  // the nearest pixel). The URL's scale caps the whole scale.
-  page.scaleFor = function (w, h) {
-    var fits = Math.min(w / page.width, h / page.height);
-    var whole = Math.max(1, Math.floor(fits));
-    if (page.scale > 0) return Math.min(page.scale, whole);
-    if (fits < 1) return fits;
-    if (w - whole * page.width > w / 5 && h - whole * page.height > h / 5) return fits;
-    return whole;
-  };
-  function roomOf(kind) {
-    page.bar.className = kind;
-    var b = page.bar.getBoundingClientRect();
-    var ratio = window.devicePixelRatio || 1;
-    var room = kind === 'side'
-      ? { left: b.right, top: 0, width: window.innerWidth - b.right, height: window.innerHeight }
-      : { left: 0, top: b.bottom, width: window.innerWidth, height: window.innerHeight - b.bottom };
-    room.kind = kind;
-    room.barHeight = b.height;
-    room.scale = page.scaleFor(Math.max(0, room.width * ratio), Math.max(0, room.height * ratio));
-    return room;
-  }
+  // The screen's size and the bar's place (web/layout.js, in the page, did
+  // it first while the module came): again when the window or the bar
+  // changes, or the screen is of another size.
   page.layout = function () {
     if (!page.width) return;
-    var open = page.bar.classList.contains('open'), message = document.createDocumentFragment();
-    while (status.firstChild) message.appendChild(status.firstChild);
-    var best = null, rooms = {};
-    for (var i = 0; i < BARS.length; ++i) {
-      var room = (rooms[BARS[i]] = roomOf(BARS[i]));
-      if (!best || room.scale > best.scale + 1e-9) best = room;
-    }
-    if (best.kind === 'top' && rooms.line.scale >= best.scale - 1e-9 && rooms.top.barHeight > 2.5 * rooms.line.barHeight)
-      best = rooms.line;
-    status.appendChild(message);
-    best = roomOf(best.kind);
-    if (open) page.bar.classList.add('open');
-    var ratio = window.devicePixelRatio || 1;
-    var w = Math.floor(page.width * best.scale) / ratio, h = Math.floor(page.height * best.scale) / ratio;
-    var s = page.canvas.style;
-    s.width = w + 'px';
-    s.height = h + 'px';
-    s.left = best.left + Math.max(0, (best.width - w) / 2) + 'px';
-    s.top = best.top + (best.kind === 'side' ? Math.max(0, (best.height - h) / 2) : 0) + 'px';
-    page.screenScale = best.scale;
+    page.screenScale = window.QuilmaraLayout(page.width, page.height, page.scale);
     page.laidOut = true;
     if (page.placeViews) page.placeViews();
   };
+  page.laidOut = page.width === 640 && page.height === 480 && !!window.QuilmaraLayout.done;
   window.addEventListener('resize', page.layout);
-  // The bar is laid out for the screen at once, while the module still comes.
-  page.layout();
   // A message in the bar may take more lines: the screen still fits.
   if (window.ResizeObserver) new ResizeObserver(page.layout).observe(page.bar);
 

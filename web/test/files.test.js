@@ -131,10 +131,15 @@ s.inEachEngine('drive C: in the browser', (engine) => {
       // screen is still below the bar and inside the window.
       const bar = (await screenPlace(p)).bar;
       await p.page.setViewport({ width: 1400, height: Math.ceil(bar) + 970 });
-      await s.sleep(100);
+      await p.page.waitForFunction(() => Module.quilmaraPage.canvas.getBoundingClientRect().height === 960,
+        { timeout: 5000 }).catch(() => {});
       assert.equal((await screenPlace(p)).height, 960, 'the screen at twice its size');
       await p.page.$eval('#status', (e) => { e.textContent = e.textContent.repeat(8); });
-      await s.sleep(100);
+      // Once the page has laid the screen out for the bar's new height.
+      await p.page.waitForFunction(() => {
+        const r = Module.quilmaraPage.canvas.getBoundingClientRect();
+        return r.top >= document.getElementById('bar').getBoundingClientRect().bottom && r.bottom <= window.innerHeight;
+      }, { timeout: 5000 }).catch(() => {});
       const place = await screenPlace(p);
       assert.ok(place.top >= place.bar && place.bottom <= place.window, JSON.stringify(place));
       await p.page.setViewport({ width: 1400, height: 1100 });
