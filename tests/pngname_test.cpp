@@ -1,8 +1,9 @@
 // PNG files by name on the whole program in this process: a name that ends
 // in ".PNG" in Save As, Save block, Open and Read block is an indexed PNG of
 // the 16 colours of the very pixels a GSG picture would hold, read back as
-// `quilmara-gsg from-png` converts a PNG; a picture opened from one is saved
-// as one; "*.PNG" lists them; every other name is a GSG picture as before.
+// `quilmara-gsg from-png` converts a PNG (one the program wrote with its very
+// values); a picture opened from one is saved as one; "*.PNG" lists them;
+// every other name is a GSG picture as before.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +63,21 @@ TEST_F(PngNameTest, AnotherBackgroundColourIsTheColourOfValueZeroInThePng) {
   Snapshot png;
   ASSERT_TRUE(ReadSnapshot(Dir("BLUE.PNG"), png));
   EXPECT_EQ(png.Palette[0], EgaRgb(1));
+}
+
+// The PNG the program wrote gives back its very values, also where the
+// background colour made value 0 look like another colour (blue like 1).
+TEST_F(PngNameTest, APngSavedOnAnotherBackgroundOpensWithTheValuesItWasSavedWith) {
+  Start(Move(600, 20) + File(5) + Answer("BLUE.PNG") + CloseMessage() + Shot("saved.png") + File(2) + File(1) +
+        Answer("BLUE.PNG") + Shot("opened.png") + EndInWindow());
+  PaintCanvas(5);
+  SetBkColor(1);
+  MainLoop();
+  const Snapshot saved = Snap("saved.png"), opened = Snap("opened.png");
+  EXPECT_EQ(SnapshotDifference(opened, CX1 + 1, CY1 + 1, CX2 - 1, CY2 - 1,
+                               [&](int x, int y) { return saved.At(x, y); }),
+            "")
+      << "value 0 stays 0 and value 1 stays 1";
 }
 
 TEST_F(PngNameTest, SaveBlockAndReadBlockTakePngFilesByTheirName) {

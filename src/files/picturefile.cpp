@@ -118,7 +118,8 @@ bool ReadPngPart(std::string_view name, int x, int y, const Rect16& area, GsgPar
   for (int r = part.FirstRow; r < part.FirstRow + part.Rows; ++r) {
     const uint8_t* row = &rgba.Pixels[(static_cast<size_t>(r) * static_cast<size_t>(rgba.Width)) * 4];
     for (int c = part.FirstColumn; c < part.FirstColumn + part.Columns; ++c)
-      part.Pixels.push_back(NearestValue(row + static_cast<size_t>(c) * 4));
+      part.Pixels.push_back(rgba.Values.empty() ? NearestValue(row + static_cast<size_t>(c) * 4)
+                                                : rgba.Values[static_cast<size_t>(r) * rgba.Width + c]);
   }
   return true;
 }

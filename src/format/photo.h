@@ -14,6 +14,11 @@ struct RgbaPicture {
   int Width = 0;
   int Height = 0;
   std::vector<uint8_t> Pixels;  // Width x Height x 4 bytes
+  // The pixel values themselves, Width x Height, when the picture holds them:
+  // an indexed PNG of the 16 colours as the program writes them (entry 0
+  // the background colour, whatever it was, the others the standard
+  // colours), whose values come back as they were saved; otherwise empty.
+  std::vector<uint8_t> Values;
 };
 
 // The largest pictures the program shows whole: the window's canvas opens

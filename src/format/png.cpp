@@ -53,6 +53,50 @@ PngResult Refusal(png_uint_32 w, png_uint_32 h, int maxWidth, int maxHeight) {
   return {};
 }
 
+// True for an indexed PNG of the 16 colours as the program writes them: at
+// most 16 entries, the ones after the first the standard colours, no
+// transparency (the first, the background colour, may be any colour).
+bool ProgramsOwnPalette(png_structp png, png_infop info) {
+  png_colorp palette = nullptr;
+  int n = 0;
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_valid(png, info, PNG_INFO_tRNS) ||
+      png_get_PLTE(png, info, &palette, &n) != PNG_INFO_PLTE || n > 16)
+    return false;
+  for (int i = 1; i < n; ++i)
+    if (palette[i].red != EgaPalette[i][0] || palette[i].green != EgaPalette[i][1] || palette[i].blue != EgaPalette[i][2])
+      return false;
+  return true;
+}
+
+// Reads such a picture's values into Values and its colours as they show
+// into Rgba, through Rows. Called after png_read_info; libpng's errors jump
+// back to the caller's setjmp, so the memory is the caller's, made before it.
+void ReadValues(png_structp png, png_infop info, std::vector<uint8_t>& values, std::vector<uint8_t>& rgba,
+                std::vector<png_bytep>& rows) {
+  png_colorp palette = nullptr;
+  int n = 0;
+  png_get_PLTE(png, info, &palette, &n);
+  png_set_packing(png);
+  (void)png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (png_get_rowbytes(png, info) != w) png_error(png, "an unusual PNG layout");
+  values.resize(static_cast<size_t>(w) * h);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = &values[static_cast<size_t>(y) * w];
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  rgba.resize(values.size() * 4);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const uint8_t v = values[i] < n ? values[i] : 0;
+    values[i] = v;
+    rgba[i * 4] = palette[v].red;
+    rgba[i * 4 + 1] = palette[v].green;
+    rgba[i * 4 + 2] = palette[v].blue;
+    rgba[i * 4 + 3] = 0xFF;
+  }
+}
+
 // Reads a PNG whose signature has been read and checked already.
 PngResult DecodeAfterSignature(ByteSource& source, RgbaPicture& p, int maxWidth, int maxHeight) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
@@ -65,7 +109,7 @@ PngResult DecodeAfterSignature(ByteSource& source, RgbaPicture& p, int maxWidth,
   // frames in between: everything that holds memory is made before it, so that
   // it is freed as usual after the jump.
   PngResult refused;
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> rgba, values;
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
@@ -82,6 +126,15 @@ PngResult DecodeAfterSignature(ByteSource& source, RgbaPicture& p, int maxWidth,
   if (refused.Broke != PngLimit::None) {
     png_destroy_read_struct(&png, &info, nullptr);
     return refused;
+  }
+  if (ProgramsOwnPalette(png, info)) {
+    ReadValues(png, info, values, rgba, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    p.Width = static_cast<int>(w);
+    p.Height = static_cast<int>(h);
+    p.Pixels = std::move(rgba);
+    p.Values = std::move(values);
+    return {};
   }
   // Every kind of PNG becomes 8-bit RGBA rows.
   png_set_expand(png);
@@ -103,6 +156,7 @@ PngResult DecodeAfterSignature(ByteSource& source, RgbaPicture& p, int maxWidth,
   p.Width = static_cast<int>(w);
   p.Height = static_cast<int>(h);
   p.Pixels = std::move(rgba);
+  p.Values.clear();
   return {};
 }
 
