@@ -108,13 +108,14 @@
     if (!same) page.layout();
   };
 
-  // The screen's size and the bar's place (web/layout.js, in the page, did
-  // it first while the module came): again when the window or the bar
-  // changes, or the screen is of another size.
+  // The screen's size and the bar's place (web/layout.js did it first, as
+  // the script started): again when the window or the bar changes, or the
+  // screen is of another size.
   page.layout = function () {
     if (!page.width) return;
     page.screenScale = window.QuilmaraLayout(page.width, page.height, page.scale);
     page.laidOut = true;
+    page.laidOutFor = window.innerWidth + ' x ' + window.innerHeight;
     if (page.placeViews) page.placeViews();
   };
   page.laidOut = page.width === 640 && page.height === 480 && !!window.QuilmaraLayout.done;

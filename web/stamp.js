@@ -1,6 +1,6 @@
 // The last step of the page's build: names the build by the contents of its
 // files and writes into the page's folder the page (web/index.html, with
-// web/storage.js and web/layout.js inline) and its service worker (web/sw.js) for that build,
+// web/storage.js inline) and its service worker (web/sw.js) for that build,
 // with the manifest and the icons. A build whose files differ in any byte has another name, which the
 // page puts into the addresses of the module's files.
 //   node web/stamp.js FOLDER ICONS
@@ -26,10 +26,10 @@ for (const icon of ICONS) fs.copyFileSync(path.join(icons, icon), path.join(fold
 fs.copyFileSync(path.join(web, 'manifest.json'), path.join(folder, 'manifest.json'));
 
 const hash = crypto.createHash('sha256');
-// The page with the opening of the storage and its layout inline.
+// The page with the opening of the storage inline.
 const inline = (name) => () => fs.readFileSync(path.join(web, name), 'utf8').trim();
 const page = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
-  .replace('@STORAGE@', inline('storage.js')).replace('@LAYOUT@', inline('layout.js'));
+  .replace('@STORAGE@', inline('storage.js'));
 const worker = fs.readFileSync(path.join(web, 'sw.js'), 'utf8');
 hash.update(page).update(worker);
 for (const f of MODULE.concat(['manifest.json'], ICONS.map((i) => 'icons/' + i))) {

@@ -61,8 +61,11 @@ if (funcs.size === 0 || table.length === 0) {
   console.error(`wait-paths: no functions or no table in the text of ${wasm}`);
   process.exit(1);
 }
+// An import is known by its field, or, where the optimizer shortened the
+// fields (-Os), by its function's name.
+const isWait = (name, field) => waits.includes(field) || waits.includes(name);
 for (const w of waits) {
-  if (![...imports.values()].includes(w)) {
+  if (![...imports].some(([name, field]) => name === w || field === w)) {
     console.error(`wait-paths: ${wasm} does not import ${w}`);
     process.exit(1);
   }
@@ -78,14 +81,14 @@ function invokeSignature(field) {
 }
 for (const f of funcs.values()) {
   for (const c of f.calls) {
-    const sig = imports.has(c) && invokeSignature(imports.get(c));
+    const sig = imports.has(c) && (invokeSignature(imports.get(c)) || invokeSignature(c));
     if (sig) f.indirect.add(sig);
   }
 }
 
 // What can wait: the waiting imports, then every function that calls one
 // that can, until nothing more is added.
-const waiting = new Set([...imports].filter(([, field]) => waits.includes(field)).map(([name]) => name));
+const waiting = new Set([...imports].filter(([name, field]) => isWait(name, field)).map(([name]) => name));
 const waitingSignatures = new Set();
 for (let changed = true; changed;) {
   changed = false;

@@ -288,6 +288,12 @@ PageBackend* page = nullptr;
 
 }  // namespace
 
+// The page plays no input scripts: it has no headless screen.
+std::unique_ptr<DisplayBackend> NewHeadlessBackend(std::string_view, std::string* error) {
+  if (error) *error = "quilmara: the page has no headless display";
+  return nullptr;
+}
+
 std::unique_ptr<DisplayBackend> NewWindowBackend() {
   auto b = std::make_unique<PageBackend>();
   page = b.get();

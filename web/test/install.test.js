@@ -138,10 +138,8 @@ s.inEachEngine('the page as an app', (engine) => {
         if (engine === 'chromium' && c.scale) Object.assign(viewport, { isMobile: true, hasTouch: true });
         await p.page.setViewport(viewport);
         // Once the page has had the window's new size and laid the screen out for it.
-        await p.page.waitForFunction((w, h) => {
-          const r = Module.quilmaraPage.canvas.getBoundingClientRect();
-          return window.innerWidth === w && window.innerHeight === h && r.right <= w + 0.01 && r.bottom <= h + 0.01;
-        }, { timeout: 5000 }, c.width, c.height);
+        await p.page.waitForFunction((w, h) => Module.quilmaraPage.laidOutFor === `${w} x ${h}`,
+          { timeout: 5000 }, c.width, c.height);
         await s.sleep(100);
         const got = await p.page.evaluate(() => {
           const r = Module.quilmaraPage.canvas.getBoundingClientRect();
