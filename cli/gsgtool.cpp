@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "unsaved.h"
+
 namespace {
 
 constexpr int kScreenWidth = 640, kScreenHeight = 480, kMaxGsgWidth = 4000;
@@ -365,6 +367,7 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
       "usage: quilmara-gsg info FILE.gsg\n"
       "       quilmara-gsg to-png FILE.gsg OUT.png [--background N]\n"
       "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
+      "       quilmara-gsg unsaved [--restore N DEST.GSG]\n"
       "       quilmara-gsg --help\n";
   if (args.empty()) {
     err = usage;
@@ -382,6 +385,11 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "  from-png  a GSG picture of any PNG, each pixel the nearest of the 16\n"
           "            colours; one larger than the program's screen of 640 x 480\n"
           "            is refused unless --force or --fit\n"
+          "  unsaved   the pictures the program kept when it ended with unsaved\n"
+          "            changes (in QUILMARA_UNSAVED, else\n"
+          "            ~/.local/state/quilmara/unsaved), newest first; --restore\n"
+          "            copies the N-th of them to DEST.GSG, a new file (DEST.png\n"
+          "            for its PNG)\n"
           "\n"
           "  --fit window  scales a larger picture down, its aspect ratio kept, to\n"
           "                what the window's canvas opens (597 x 312 at most)\n"
@@ -395,6 +403,7 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "output that exists and is not a regular file (a device, a FIFO, a link).\n";
     return 0;
   }
+  if (cmd == "unsaved") return RunUnsaved(args, out, err);
   if (cmd == "info" && args.size() == 2) {
     GsgInfo info;
     std::string why = ReadGsgInfo(args[1], info);

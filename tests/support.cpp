@@ -172,11 +172,11 @@ RunResult RunQuilmara(const RunOptions& o) {
   while (open > 0) {
     int left = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-    if (left <= 0) {
+    if (left <= 0 || (o.KillWhen && o.KillWhen(r.Dir))) {
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, 2, left) <= 0) continue;
+    if (poll(fds, 2, o.KillWhen ? std::min(left, 10) : left) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buf[4096];

@@ -60,6 +60,9 @@ struct RunOptions {
   // The run's address space in bytes (RLIMIT_AS), -1 for none; not set for
   // a sanitized program, whose shadow memory needs far more.
   int64_t MemoryLimit = -1;
+  // Asked again and again while the program runs, with its folder: true
+  // kills it at once (SIGKILL), as a crash or a power cut would end it.
+  std::function<bool(const std::string& dir)> KillWhen;
 };
 struct RunResult {
   int ExitCode = -1;

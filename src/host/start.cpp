@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "format/unsaved.h"
 #include "host/backend.h"
 #include "host/settings.h"
+#include "host/unsaved.h"
 #include "machine/clipboard.h"
 #include "machine/config.h"
 #include "machine/dos.h"
@@ -26,6 +28,18 @@ namespace {
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
+}
+
+// The window's folder of unsaved pictures under the user's state folder;
+// the page's browser has none.
+std::string DefaultUnsavedFolder() {
+#if defined(__EMSCRIPTEN__)
+  return "";
+#else
+  std::string state = Env("XDG_STATE_HOME");
+  if (!state.empty() && state[0] != '/') state.clear();  // a relative one is not to be used
+  return UnsavedFolder("", state, Env("HOME"));
+#endif
 }
 
 [[noreturn]] void SettingError(const std::string& text) {
@@ -48,6 +62,7 @@ void FreshState() {
   Timer = TimerState{};
   WindowTitle = WindowTitleState{};
   Clipboard = ClipboardState{};
+  ResetUnsavedKeeping();
 }
 
 // The settings of a process started in the current directory, with drive C: there.
@@ -83,6 +98,8 @@ void ReadEnvironment() {
     if (!v.empty()) Machine.Drives[letter - 'A'] = HostPath(v);
   }
   Host.SnapAtExit = HostPath(Env("QUILMARA_SNAP_AT_EXIT"));
+  Host.UnsavedDir = HostPath(Env("QUILMARA_UNSAVED"));
+  if (Host.UnsavedDir.empty() && !Host.Headless) Host.UnsavedDir = DefaultUnsavedFolder();
   Host.RecordPath = HostPath(Env("QUILMARA_RECORD"));
   Host.StatsPath = HostPath(Env("QUILMARA_STATS"));
   std::string renderer = Env("QUILMARA_RENDERER");

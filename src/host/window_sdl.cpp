@@ -329,9 +329,15 @@ class WindowBackend : public DisplayBackend {
     InvalidateFrame(frame_);
   }
 
-  // The picture's name in the window's title, set only when it changed.
+  // The picture's name in the window's title, set only when it changed (or
+  // a note in its place has had its moment).
   void ShowTitle() {
+    if (noteUntil_ != 0 && SDL_GetTicks64() >= noteUntil_) {
+      noteUntil_ = 0;
+      titleShown_ = ~0ull;
+    }
     if (WindowTitle.Changes == titleShown_) return;
+    noteUntil_ = 0;
     const Utf8TextLocale utf8;
     SDL_SetWindowTitle(window_, WindowTitle.Text.c_str());
     titleShown_ = WindowTitle.Changes;
@@ -527,16 +533,20 @@ class WindowBackend : public DisplayBackend {
     PointerFromHost();
   }
 
-  // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start folder.
+  // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start
+  // folder, made under a free name and never through a link. Where it went
+  // shows in the window's title for a moment (until the title changes or
+  // kNoteMs have passed) and on standard error.
   void SnapshotToStartFolder() {
-    for (int n = 1; n <= 9999; ++n) {
-      char name[32];
-      std::snprintf(name, sizeof name, "quilmara-%04d.png", n);
-      std::string path = Host.StartDirectory + "/" + name;
-      if (access(path.c_str(), F_OK) == 0) continue;
-      WriteSnapshot(path, false);
-      return;
-    }
+    std::string why;
+    const std::string path = WriteScreenshotInto(Host.StartDirectory, why);
+    const std::string said = path.empty() ? "no screenshot: " + why : "the screen is in " + path;
+    std::fprintf(stderr, "quilmara: %s\n", said.c_str());
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string note = path.empty() ? "No screenshot: " + why : "Screenshot " + name + " saved";
+    const Utf8TextLocale utf8;
+    SDL_SetWindowTitle(window_, (note + " \xE2\x80\x94 Quilmara").c_str());
+    noteUntil_ = SDL_GetTicks64() + kNoteMs;
   }
 
   // The mouse as the program sees it after a poll goes into the recording
@@ -629,6 +639,8 @@ class WindowBackend : public DisplayBackend {
   uint64_t wakeUps_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
   uint64_t titleShown_ = ~0ull;  // the WindowTitle.Changes the window's title shows
+  static constexpr uint64_t kNoteMs = 4000;
+  uint64_t noteUntil_ = 0;       // a note shows in the title until then (SDL_GetTicks64), or none
   FILE* record_ = nullptr;
   InputRecorder recorder_;
 };

@@ -1,0 +1,174 @@
+// The picture with unsaved changes kept in the folder of unsaved pictures.
+#include "host/unsaved.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "format/gsg.h"
+#include "format/unsaved.h"
+#include "host/settings.h"
+#include "host/snapshot.h"
+#include "host/writefile.h"
+#include "machine/hostcalls.h"
+#include "machine/requests.h"
+#include "machine/title.h"
+#include "machine/unsaved.h"
+
+namespace {
+
+struct Keeping {
+  uint64_t Written = 0;                                // the Unsaved.Changes written last
+  int64_t WrittenUs = std::numeric_limits<int64_t>::min() / 2;  // when
+  std::map<uint32_t, std::string> Copies;              // each drawing's copy of this run, by its base
+  std::string Last;                                    // the base written last
+  std::string Failed;                                  // why the last write failed, or ""
+} keeping;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Makes the folder and the folders above it, private to the user.
+bool MakeFolder(const std::string& dir) {
+  for (size_t at = 1; at <= dir.size(); ++at) {
+    if (at < dir.size() && dir[at] != '/') continue;
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &t);
+  return text;
+}
+
+// The base for a new copy of the drawing: its name and the time, with a
+// serial when another picture took that second already (its own earlier copy
+// may be replaced).
+std::string NewBase(const std::string& dir, const std::string& stem, const std::string& mine) {
+  UnsavedName n{stem, LocalTime(), 1};
+  for (;; ++n.Serial) {
+    const std::string base = dir + "/" + UnsavedBase(n);
+    if (base == mine || (!Exists(base + ".gsg") && !Exists(base + ".png"))) return base;
+  }
+}
+
+bool WriteGsg(std::FILE* f, const UnsavedPicture& p) {
+  const auto head = EncodeGsgHeader(GsgHeader{p.Width, p.Height, p.Background});
+  return std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+         std::fwrite(p.Pixels.data(), 1, p.Pixels.size(), f) == p.Pixels.size();
+}
+
+bool WritePng(std::FILE* f, const UnsavedPicture& p) {
+  std::array<std::array<uint8_t, 3>, 16> palette{};
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* c = EgaPalette[i == 0 ? p.Background & 15 : i];
+    palette[static_cast<size_t>(i)] = {c[0], c[1], c[2]};
+  }
+  return WriteIndexedPng(f, p.Width, p.Height, p.Pixels.data(), palette);
+}
+
+// Removes the oldest kept pictures beyond the newest UnsavedKept: the names
+// of the folder's form only, by their time.
+void KeepNewest(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  std::map<std::string, std::vector<std::string>> byBase;  // the base's files
+  std::vector<std::pair<std::string, std::string>> order;  // (time and serial, base)
+  while (dirent* e = readdir(d)) {
+    UnsavedName n;
+    const std::string file = e->d_name;
+    if (file.size() < 5 || !ParseUnsavedName(file, n) || UnsavedBase(n) + file.substr(file.size() - 4) != file)
+      continue;
+    std::vector<std::string>& files = byBase[UnsavedBase(n)];
+    if (files.empty()) {
+      char serial[8];
+      std::snprintf(serial, sizeof serial, "%04d", n.Serial);
+      order.push_back({n.Time + serial, UnsavedBase(n)});
+    }
+    files.push_back(file);
+  }
+  closedir(d);
+  std::sort(order.begin(), order.end(), std::greater<>());
+  for (size_t i = UnsavedKept; i < order.size(); ++i)
+    for (const std::string& file : byBase[order[i].second]) unlink((dir + "/" + file).c_str());
+}
+
+// Writes the picture handed over last; false (with the reason kept) when it
+// could not be written.
+bool Keep() {
+  const UnsavedPicture& p = Unsaved.Picture;
+  const std::string& dir = Host.UnsavedDir;
+  keeping.WrittenUs = HostMicroseconds();
+  if (!MakeFolder(dir)) {
+    keeping.Failed = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string mine = keeping.Copies.count(p.Drawing) ? keeping.Copies[p.Drawing] : "";
+  const std::string base = NewBase(dir, UnsavedStem(Gb2312ToUtf8(p.Name)), mine);
+  std::string why;
+  const bool ok = WriteHostFileWhole(base + ".gsg", [&p](std::FILE* f) { return WriteGsg(f, p); }, why, true) &&
+                  WriteHostFileWhole(base + ".png", [&p](std::FILE* f) { return WritePng(f, p); }, why, true);
+  if (!ok) {
+    keeping.Failed = why;
+    return false;
+  }
+  if (!mine.empty() && mine != base) {
+    unlink((mine + ".gsg").c_str());
+    unlink((mine + ".png").c_str());
+  }
+  keeping.Copies[p.Drawing] = base;
+  keeping.Last = base;
+  keeping.Failed.clear();
+  keeping.Written = Unsaved.Changes;
+  KeepNewest(dir);
+  return true;
+}
+
+}  // namespace
+
+void ResetUnsavedKeeping() {
+  keeping = Keeping{};
+  Unsaved = UnsavedState{};
+}
+
+void KeepUnsavedWhenDue() {
+  if (Host.UnsavedDir.empty() || !Unsaved.Unsaved || Unsaved.Changes == keeping.Written) return;
+  // Unsaved for the interval, and written no sooner than the interval ago;
+  // at once when the window is asked to close (the session may be ending).
+  // A failed write is tried again after the interval, or a second later
+  // for a close.
+  const int64_t now = HostMicroseconds(), since = std::max(Unsaved.SinceUs, keeping.WrittenUs);
+  const bool closing = WindowRequestPending(WindowRequest::Close) && now - keeping.WrittenUs >= 1'000'000;
+  if (now - since < KeepIntervalUs && !closing) return;
+  Keep();
+}
+
+void KeepUnsavedAtEnd() {
+  if (Host.UnsavedDir.empty() || !Unsaved.Unsaved) return;
+  if (Unsaved.Changes != keeping.Written) Keep();
+  if (keeping.Written == Unsaved.Changes)
+    std::fprintf(stderr, "quilmara: the picture's unsaved changes are kept in %s.gsg (quilmara-gsg unsaved lists them)\n",
+                 keeping.Last.c_str());
+  else
+    std::fprintf(stderr, "quilmara: the picture's unsaved changes could not be kept: %s\n", keeping.Failed.c_str());
+}
+
+std::string LastUnsavedCopy() { return keeping.Last; }
