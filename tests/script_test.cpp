@@ -327,6 +327,60 @@ TEST(ScriptRun, ABadScriptEndsTheRunWithCode2BeforeTheProgramStarts) {
   EXPECT_NE(r.Err.find("no-such-script.txt"), std::string::npos) << r.Err;
 }
 
+// A script is read whole before the run, and one longer than 16 MB is
+// refused as it is read, with a message and exit code 2: an endless device
+// as its script takes no more memory than that. A script of exactly 16 MB
+// runs.
+TEST(ScriptRun, AScriptLongerThanSixteenMegabytesIsRefusedAsItIsRead) {
+  struct Case {
+    const char* Label;
+    std::string Script;  // a host path
+    int ExitCode;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero", 2},
+      {"a file one byte too long", "long.txt", 2},
+      {"a file of just 16 MB", "full.txt", 124},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.NoScript = true;
+    o.Files["quilmara.dat"] = kSettingsFile;
+    o.Env["QUILMARA_SCRIPT"] = c.Script;
+    o.MemoryLimit = int64_t{400} << 20;
+    o.Prepare = [](const std::string& dir) {
+      std::string full(MaxScriptBytes, '#');
+      for (size_t at = 31; at < full.size(); at += 32) full[at] = '\n';
+      WriteFile(dir + "/full.txt", full);
+      WriteFile(dir + "/long.txt", full + "\n");
+    };
+    const RunResult r = RunQuilmara(o);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << c.Label << ": " << r.Err;
+    EXPECT_EQ(r.Out, "") << c.Label;
+    if (c.ExitCode == 2) {
+      EXPECT_EQ(r.Err, "quilmara: the input script " + c.Script +
+                           " is longer than 16 MB; a script is read whole before the run, and a longer one is "
+                           "refused\n")
+          << c.Label;
+    }
+  }
+}
+
+// What a script holds costs memory by its text: a click, a drag and a typed
+// text are one event each, whatever they take apart into when played.
+TEST(ScriptParse, AClickADragAndATypedTextAreOneEventEach) {
+  const std::string typed(100000, 'x');
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("click 1 2\ndrag 1 2 3 4\ntype " + typed + "\nkey a\n", s, error)) << error;
+  EXPECT_EQ(s.Events.size(), 4u);
+  ScriptPlace place;
+  ScriptEvent c;
+  int keys = 0;
+  while (NextScriptChange(s, place, INT64_MAX, c)) keys += c.What == K::Key && c.A == 'x';
+  EXPECT_EQ(keys, 100000);
+}
+
 TEST(ScriptRun, AHeadlessRunWithoutAScriptEndsAfterTenSeconds) {
   RunOptions o;
   o.NoScript = true;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "format/unsaved.h"
 #include "host/backend.h"
+#include "host/script.h"
 #include "host/settings.h"
 #include "host/unsaved.h"
 #include "machine/clipboard.h"
@@ -121,6 +121,24 @@ void ReadEnvironment() {
   else SettingError("QUILMARA_LANG must be zh or en, not " + language);
 }
 
+// The text of the input script at Path, of at most MaxScriptBytes: a longer
+// one (or an endless one, a device) ends the process as a script that
+// cannot be read does, before more of it is read.
+std::string ReadScriptText(const std::string& path) {
+  std::ifstream in(HostPath(path), std::ios::binary);
+  if (!in) SettingError("cannot read the input script " + path);
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxScriptBytes)
+      SettingError("the input script " + path + " is longer than " + std::to_string(MaxScriptBytes >> 20) +
+                   " MB; a script is read whole before the run, and a longer one is refused");
+  }
+  if (in.bad()) SettingError("cannot read the input script " + path);
+  return text;
+}
+
 }  // namespace
 
 void PlatformStart(int argc, char** argv) {
@@ -133,13 +151,7 @@ void PlatformStart(int argc, char** argv) {
     return;
   }
   std::string text;
-  if (!Host.ScriptPath.empty()) {
-    std::ifstream in(HostPath(Host.ScriptPath), std::ios::binary);
-    if (!in) SettingError("cannot read the input script " + Host.ScriptPath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-  }
+  if (!Host.ScriptPath.empty()) text = ReadScriptText(Host.ScriptPath);
   std::string error;
   std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(text, &error);
   if (!b) {
