@@ -5,6 +5,9 @@
 #include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -391,6 +394,71 @@ TEST(ScriptRun, AHeadlessRunWithoutAScriptEndsAfterTenSeconds) {
   EXPECT_EQ(r.Out, "");
   Snapshot snap;
   EXPECT_TRUE(ReadSnapshot(r / "exit.png", snap));
+}
+
+// The exit snapshot is written as pictures are written: through a temporary
+// file beside it that takes its place, so that an existing file is replaced
+// and a new one made. A name that is not a regular file (a FIFO, which a
+// plain open would wait on for ever; a link, dangling or not; a folder) or
+// that is one of the program's own files is refused with a message, left as
+// it is, and the end goes on. The script's snapshots follow the same rule.
+TEST(ScriptRun, TheExitSnapshotIsWrittenOnlyAsANewOrRegularFile) {
+  struct Case {
+    const char* Label;
+    const char* Path;  // in the run's folder
+    bool Written;
+  };
+  const Case cases[] = {
+      {"a new name", "exit.png", true},
+      {"a file there", "old.png", true},
+      {"a FIFO", "fifo.png", false},
+      {"a link to a file outside", "link.png", false},
+      {"a dangling link", "dangling.png", false},
+      {"a folder", "folder.png", false},
+      {"the font file", "hzk16", false},
+      {"the driver file in other letters", "EGAVGA.BGI", false},
+      {"the settings file", "quilmara.dat", false},
+      {"the input script", "input.txt", false},
+  };
+  for (const Case& c : cases) {
+    TempDir outside;
+    WriteFile(outside / "target.png", "target");
+    RunOptions o;
+    o.Files["quilmara.dat"] = kSettingsFile;
+    o.Files["old.png"] = "old";
+    o.Script = "wait 10\nsnap " + std::string(c.Path) + "\n";
+    o.Env["QUILMARA_SNAP_AT_EXIT"] = c.Path;
+    o.TimeoutSeconds = 30;
+    std::map<std::string, std::string> before;
+    o.Prepare = [&](const std::string& dir) {
+      mkfifo((dir + "/fifo.png").c_str(), 0644);
+      std::filesystem::create_symlink(outside / "target.png", dir + "/link.png");
+      std::filesystem::create_symlink(outside / "none.png", dir + "/dangling.png");
+      std::filesystem::create_directory(dir + "/folder.png");
+      for (const char* n : {"hzk16", "egavga.bgi", "quilmara.dat", "input.txt"}) before[n] = ReadFile(dir + "/" + n);
+    };
+    const RunResult r = RunQuilmara(o);
+    EXPECT_EQ(r.ExitCode, 124) << c.Label << ": the end goes on";
+    Snapshot snap;
+    const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(r / c.Path));
+    EXPECT_EQ(regular && ReadSnapshot(r / c.Path, snap), c.Written) << c.Label;
+    if (c.Written) {
+      EXPECT_EQ(r.Err, "input script ended\n") << c.Label;
+    } else {
+      EXPECT_NE(r.Err.find("quilmara: cannot write the snapshot " + std::string(c.Path)), std::string::npos)
+          << c.Label << ": " << r.Err;
+      EXPECT_NE(r.Err.find("quilmara: the exit snapshot is not written: "), std::string::npos)
+          << c.Label << ": " << r.Err;
+    }
+    EXPECT_EQ(ReadFile(outside / "target.png"), "target") << c.Label;
+    EXPECT_FALSE(Exists(outside / "none.png")) << c.Label;
+    EXPECT_TRUE(std::filesystem::is_fifo(r / "fifo.png")) << c.Label;
+    EXPECT_TRUE(std::filesystem::is_symlink(r / "link.png")) << c.Label;
+    EXPECT_TRUE(std::filesystem::is_directory(r / "folder.png")) << c.Label;
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(ReadFile(r / name) == bytes) << c.Label << ": " << name;
+    for (const auto& e : std::filesystem::directory_iterator(r.Dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << c.Label << ": " << e.path();
+  }
 }
 
 TEST(ScriptRun, SettingsThatCannotBeReadEndTheRunWithCode2) {

@@ -639,7 +639,7 @@ class WindowBackend : public DisplayBackend {
   uint64_t wakeUps_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
   uint64_t titleShown_ = ~0ull;  // the WindowTitle.Changes the window's title shows
-  static constexpr uint64_t kNoteMs = 4000;
+  static constexpr uint64_t kNoteMs = 3000;
   uint64_t noteUntil_ = 0;       // a note shows in the title until then (SDL_GetTicks64), or none
   FILE* record_ = nullptr;
   InputRecorder recorder_;

@@ -2,7 +2,6 @@
 // under a free name, and the program's own files that neither ever touches.
 #include "host/writefile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -50,22 +49,21 @@ constexpr const char* kOwnNames[] = {"hzk16", "egavga.bgi", "quilmara.dat"};
 }  // namespace
 
 bool ProgramsOwnFile(const std::string& path) {
-  struct stat target;
+  struct stat target, st;
+  // A name of the start folder that DOS would take for one of them, made or not.
+  const size_t cut = path.rfind('/');
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (stat(FolderOf(path).c_str(), &target) == 0 && stat(Host.StartDirectory.c_str(), &st) == 0 &&
+      SameEntry(st, target))
+    for (const char* own : kOwnNames)
+      if (strcasecmp(name.c_str(), own) == 0) return true;
+  // The file itself, by whatever name it is reached.
   if (stat(path.c_str(), &target) != 0) return false;
-  struct stat st;
   for (const std::string& own : {std::string("/proc/self/exe"), HostPath(Host.ScriptPath)})
     if (!own.empty() && stat(own.c_str(), &st) == 0 && SameEntry(st, target)) return true;
-  DIR* d = opendir(Host.StartDirectory.c_str());
-  if (!d) return false;
-  bool own = false;
-  while (dirent* e = readdir(d)) {
-    for (const char* name : kOwnNames)
-      if (strcasecmp(e->d_name, name) == 0 && stat((Host.StartDirectory + "/" + e->d_name).c_str(), &st) == 0 &&
-          SameEntry(st, target))
-        own = true;
-  }
-  closedir(d);
-  return own;
+  for (const char* own : kOwnNames)
+    if (stat((Host.StartDirectory + "/" + own).c_str(), &st) == 0 && SameEntry(st, target)) return true;
+  return false;
 }
 
 bool WriteHostFileWhole(const std::string& path, const FillFile& fill, std::string& why, bool durable) {
