@@ -8,6 +8,7 @@
 #include "common/path.h"
 #include "common/texts.h"
 #include "files/picturefile.h"
+#include "files/wholefile.h"
 #include "input/mouse.h"
 #include "machine/dos.h"
 #include "picture/canvas.h"
@@ -83,6 +84,7 @@ bool CanCreate(std::string_view path) {
 }
 
 std::string PickFile(std::string_view mask) {
+  RemoveLeftTemporariesBeside(mask);
   DosSearch search;
   if (DosFindFirst(mask, AttrAnyFile, search) != DosOk) return "";
   MenuA.Left = 220;

@@ -68,6 +68,21 @@ std::map<int16_t, OpenFile>& Handles() {
   return handles;
 }
 
+// The temporary files of saves under way, by host path: each held by a
+// handle of its own from DosCreateTemp until it is renamed or deleted, so
+// that no other program takes it for one a killed save left behind.
+std::map<std::string, int>& HeldTemps() {
+  static std::map<std::string, int> held;
+  return held;
+}
+
+void LetGo(const std::string& host) {
+  auto it = HeldTemps().find(host);
+  if (it == HeldTemps().end()) return;
+  HostCloseFile(it->second);
+  HeldTemps().erase(it);
+}
+
 // The fault switch: true when this operation is the one that must fail.
 bool Fault(int16_t handle = -1) {
   if (Dos.Faults.FailAt <= 0 || (handle >= 0 && handle == Dos.Faults.Spare)) return false;
@@ -259,8 +274,10 @@ bool MatchMask(const std::string& mask, const std::string& name) {
 }
 
 // Renames a host file for DosRename and DosReplace; the change is announced.
+// A temporary file that is renamed is no longer held.
 uint16_t Renamed(const std::string& from, const std::string& to) {
   const bool done = HostRenameFile(from, to);
+  if (done) LetGo(from);
   HostFilesChanged();
   return done ? DosOk : DosAccessDenied;
 }
@@ -384,6 +401,19 @@ uint16_t DosDelete(std::string_view path) {
   if (!DosVisible(e)) return DosFileNotFound;
   if (e.Kind == HostKind::Directory || e.ReadOnly) return DosAccessDenied;
   const bool gone = HostRemoveFile(r.Host);
+  if (gone) LetGo(r.Host);
+  HostFilesChanged();
+  return gone ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosDeleteLeftover(std::string_view path) {
+  if (Fault()) return DosAccessDenied;
+  Resolved r;
+  uint16_t err = Resolve(path, false, r);
+  if (err) return err;
+  if (uint16_t outside = InsideDrive(r)) return outside;
+  if (HeldTemps().count(r.Host) || HostFileInfo(r.Host, false).Kind != HostKind::Regular) return DosAccessDenied;
+  const bool gone = HostRemoveUnheldFile(r.Host);
   HostFilesChanged();
   return gone ? DosOk : DosAccessDenied;
 }
@@ -438,7 +468,14 @@ uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle
     if (fd < 0 && why == HostFileError::Exists) continue;
     if (fd < 0) return why == HostFileError::NotFound ? DosPathNotFound : DosAccessDenied;
     made = dir + name;
-    return TakeHandle(fd, handle);
+    const int hold = HostDuplicateFile(fd);
+    if (const uint16_t err = TakeHandle(fd, handle)) {
+      if (hold >= 0) HostCloseFile(hold);
+      HostRemoveFile(r.Host);
+      return err;
+    }
+    if (hold >= 0) HeldTemps()[r.Host] = hold;
+    return DosOk;
   }
   return DosAccessDenied;
 }
@@ -564,4 +601,6 @@ int DosOpenHandles() { return static_cast<int>(Handles().size()); }
 void DosCloseAllHandles() {
   for (auto& [handle, file] : Handles()) HostCloseFile(file.Fd);
   Handles().clear();
+  for (auto& [path, fd] : HeldTemps()) HostCloseFile(fd);
+  HeldTemps().clear();
 }

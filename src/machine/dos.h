@@ -105,10 +105,15 @@ uint16_t DosReplace(std::string_view from, std::string_view to);
 // name of the form ~QMxxxxx.TMP (five hex digits) that no file there has yet,
 // open for reading and writing; Made gets its DOS path. A save writes there
 // first and puts the file in the place of the one it saves only when it is
-// complete.
+// complete. The file is held from now until it is renamed or deleted (also
+// after its handle is closed), so that DosDeleteLeftover leaves it alone.
 uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle);
 // True for a name of the form DosCreateTemp gives its files (no directory).
 bool DosIsTempName(std::string_view name);
+// Deletes a temporary file that a save left behind (killed while it wrote),
+// unless it is one a save still writes, of this process or another: then
+// DosAccessDenied, and the file stays.
+uint16_t DosDeleteLeftover(std::string_view path);
 // The mask that finds the files DosCreateTemp makes.
 inline constexpr char DosTempMask[] = "~QM?????.TMP";
 // Creates a scratch file of the program's own in the host's temporary
