@@ -77,10 +77,7 @@ bool CanCreate(std::string_view path) {
     if (DosOpen(path, DosWriteOnly, h) != DosOk) return false;
     return DosClose(h) == DosOk;
   }
-  if (DosCreate(path, h) != DosOk) return false;
-  bool closed = DosClose(h) == DosOk;
-  bool removed = DosDelete(path) == DosOk;
-  return closed && removed;
+  return DosTestCreate(path) == DosOk;
 }
 
 std::string PickFile(std::string_view mask) {

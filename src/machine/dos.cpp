@@ -392,9 +392,10 @@ uint16_t DosClose(int16_t handle) {
 }
 
 uint16_t DosDelete(std::string_view path) {
-  if (Fault()) return DosAccessDenied;
   Resolved r;
-  uint16_t err = Resolve(path, false, r);
+  const uint16_t err = Resolve(path, false, r);
+  if (err == DosOk) LetGo(r.Host);  // a file to be deleted is held no more, gone or not
+  if (Fault()) return DosAccessDenied;
   if (err) return err;
   if (uint16_t outside = InsideDrive(r)) return outside;
   const HostEntry e = HostFileInfo(r.Host, true);
@@ -448,6 +449,22 @@ uint16_t DosReplace(std::string_view from, std::string_view to) {
     if (there.Kind != HostKind::Link || target.Kind != HostKind::Regular || target.ReadOnly) return DosAccessDenied;
   }
   return Renamed(a.Host, b.Host);
+}
+
+uint16_t DosTestCreate(std::string_view path) {
+  Resolved r;
+  uint16_t err = Resolve(path, true, r);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (r.Dos.empty()) return DosAccessDenied;
+  if (uint16_t outside = InsideDrive(r)) return outside;
+  const HostEntry e = HostFileInfo(r.Host, true);
+  if (e.Kind != HostKind::Missing && (e.Kind != HostKind::Regular || e.ReadOnly)) return DosAccessDenied;
+  std::string temp;
+  int16_t h = -1;
+  if (const uint16_t made = DosCreateTemp(path, temp, h)) return made;
+  const uint16_t closed = DosClose(h);
+  DosDelete(temp);  // one that stays is a leftover, which the next use of the directory removes
+  return closed;
 }
 
 uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle) {

@@ -86,6 +86,13 @@ extern DosState Dos;
 
 uint16_t DosGetAttributes(std::string_view path, uint8_t& attr);
 uint16_t DosCreate(std::string_view path, int16_t& handle);
+// Whether DosCreate could make the file Path, without making it: the name,
+// the directories on the way and an entry already there are checked as
+// DosCreate checks them, and a temporary file (DosCreateTemp) is made in
+// the directory, closed and deleted, so that no file of that name ever
+// appears before a save puts the complete one there. DosOk, or the error
+// DosCreate would give.
+uint16_t DosTestCreate(std::string_view path);
 uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle);
 // Reads up to count bytes; fewer at the end of the file, with no error.
 uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got);
