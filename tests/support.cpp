@@ -102,6 +102,26 @@ int64_t WriteToDiskWithRoom(int fd, const void* data, size_t count) {
 
 }  // namespace
 
+namespace {
+
+std::function<bool(const std::string&)> closeFails;
+
+bool CloseThatMayFail(int fd) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  const std::string path = n > 0 ? std::string(target, static_cast<size_t>(n)) : "";
+  const bool closed = close(fd) == 0;
+  return closed && !closeFails(path);
+}
+
+}  // namespace
+
+void FailHostCloses(std::function<bool(const std::string& hostPath)> fails) {
+  closeFails = std::move(fails);
+  Dos.HostClose = CloseThatMayFail;
+}
+
 void FillDiskAfter(int64_t room) {
   diskRoom = room;
   Dos.HostWrite = WriteToDiskWithRoom;

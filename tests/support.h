@@ -45,6 +45,10 @@ void StartHeadlessGraphics(const std::string& script, const std::string& dir, co
 // layer's host writes answer as write(2) does on a full disk (a short count,
 // then -1 with ENOSPC). In effect until the next platform start.
 void FillDiskAfter(int64_t room);
+// The host's close fails (after closing the file) for every file whose host
+// path Fails names, as close(2) fails on a disk that reports an error late.
+// In effect until the next platform start.
+void FailHostCloses(std::function<bool(const std::string& hostPath)> fails);
 
 // Runs the real program in a new temporary folder.
 struct RunOptions {

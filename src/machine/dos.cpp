@@ -25,6 +25,7 @@ struct OpenFile {
   size_t AheadPos = 0;           // the next of them the program reads
   std::vector<uint8_t> Pending;  // bytes written but not yet passed to the host
   bool Failed = false;           // passing them on failed: the file is damaged
+  bool Written = false;          // bytes were written to it
 };
 
 constexpr size_t kWriteBehind = 64 * 1024;
@@ -359,6 +360,7 @@ uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& 
   if (!f) return DosInvalidHandle;
   if (Fault(handle) || f->Failed) return DosWriteFault;
   DropAhead(*f);
+  f->Written = true;
   const auto* in = static_cast<const uint8_t*>(buffer);
   f->Pending.insert(f->Pending.end(), in, in + count);
   if (f->Pending.size() >= kWriteBehind && !Flush(*f)) return DosWriteFault;
@@ -384,7 +386,7 @@ uint16_t DosClose(int16_t handle) {
   if (!f) return DosInvalidHandle;
   bool fault = Fault(handle);
   bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
-  const bool closed = HostCloseFile(f->Fd);
+  const bool closed = (Dos.HostClose ? Dos.HostClose(f->Fd) : HostCloseFile(f->Fd)) || !f->Written;
   Handles().erase(handle);
   HostFilesChanged();
   if (fault) return DosAccessDenied;

@@ -74,12 +74,15 @@ struct DosFaultSwitch {
 // host file. A test may put another in its place, one that answers as write(2)
 // does (the count written, or -1 with errno set), to see a full disk.
 using HostWriteCall = int64_t (*)(int fd, const void* data, size_t count);
+// The same for the host's close call: true when the host reports no error.
+using HostCloseCall = bool (*)(int fd);
 
 struct DosState {
   uint8_t CurrentDrive = 2;        // 0 is A:
   std::string CurrentDir[26];      // per drive, without the drive and the leading backslash
   DosFaultSwitch Faults;
   HostWriteCall HostWrite = nullptr;  // nullptr: write(2) itself
+  HostCloseCall HostClose = nullptr;  // nullptr: close(2) itself
 };
 
 extern DosState Dos;
@@ -101,6 +104,9 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got);
 // seek, read or of the close.
 uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& written);
 uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& position);
+// Closes the handle. An error of the host's close counts only for a file
+// that was written to (DosWriteFault): of one that was only read nothing
+// can be lost.
 uint16_t DosClose(int16_t handle);
 uint16_t DosDelete(std::string_view path);
 // Renames a file; fails with DosAccessDenied when the new name exists.
