@@ -159,13 +159,19 @@ void StartUp() {
   if (!ReadSettings()) ChoiceBox(Text::Statement, Text::Ok, "", Text::Welcome1, Text::Welcome2);
   DrawMainWindow();
 
-  // The remembered picture, drawn within the canvas whatever its size.
+  // The remembered picture: one that fits drawn as Open draws it, one too
+  // large for the canvas within it.
   HideMouse();
   if (FileExists(App.PictureName)) {
     NamePicture(App.PictureName);
     DrawNameField();
     ClearCanvasInside();
-    LoadGsgWithin(CanvasInside().X1, CanvasInside().Y1, App.PictureName, CanvasPicture());
+    GsgPart picture;
+    const Rect16 at = CanvasInside();
+    if (ReadGsg(App.PictureName, at.X1, at.Y1, ScreenArea(), picture)) {
+      const bool fits = picture.Width <= GsgMaxWidth && picture.Height <= GsgMaxHeight;
+      DrawGsg(at.X1, at.Y1, picture, fits ? ScreenArea() : CanvasPicture());
+    }
   } else {
     NamePicture(Text::Untitled.Chinese);
     DrawNameField();
