@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -273,12 +274,19 @@ std::string ReadGsgFile(const std::string& path, GsgPicture& picture) {
   picture.Width = header.Width;
   picture.Height = header.Height;
   picture.Transparent = header.Transparent;
-  picture.Pixels.resize(want);
-  size_t got = 0;
-  if (std::string why = ReadUpTo(in, path, picture.Pixels.data(), want, got); !why.empty()) return why;
-  if (got < want)
+  // Read as it comes, so that a short file claiming a large picture takes no
+  // more memory than it holds.
+  picture.Pixels.clear();
+  for (size_t got = 0, chunk = 1 << 16; picture.Pixels.size() < want; chunk *= 2) {
+    const size_t at = picture.Pixels.size(), n = std::min<uint64_t>(chunk, want - at);
+    picture.Pixels.resize(at + n);
+    if (std::string why = ReadUpTo(in, path, picture.Pixels.data() + at, n, got); !why.empty()) return why;
+    picture.Pixels.resize(at + got);
+    if (got < n) break;
+  }
+  if (picture.Pixels.size() < want)
     return path + " is truncated: its header promises " + std::to_string(want) + " pixel bytes, it holds " +
-           std::to_string(got);
+           std::to_string(picture.Pixels.size());
   for (uint8_t& v : picture.Pixels) v &= 15;
   return "";
 }

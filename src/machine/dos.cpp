@@ -26,10 +26,15 @@ struct OpenFile {
   std::vector<uint8_t> Pending;  // bytes written but not yet passed to the host
   bool Failed = false;           // passing them on failed: the file is damaged
   bool Written = false;          // bytes were written to it
+  bool Sought = false;           // a seek came last: the next read ahead is short
 };
 
 constexpr size_t kWriteBehind = 64 * 1024;
 constexpr size_t kReadAhead = 64 * 1024;
+// After a seek only a sector is read ahead (or what the read asks for, if
+// more): a file read at places here and there (the font, a glyph at a time)
+// is not read 64 KB for each place.
+constexpr size_t kSector = 512;
 
 // Gives back to the host file the bytes read ahead that the program has not
 // read, before the file position matters to anything else.
@@ -339,9 +344,11 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
   // Reads go through a read-ahead buffer, as a disk cache reads whole tracks.
   while (got < count) {
     if (f->AheadPos == f->Ahead.size()) {
-      f->Ahead.resize(kReadAhead);
+      const size_t ahead = f->Sought ? std::max<size_t>(kSector, count - got) : kReadAhead;
+      f->Sought = false;
+      f->Ahead.resize(ahead);
       f->AheadPos = 0;
-      const int64_t n = HostReadFile(f->Fd, f->Ahead.data(), kReadAhead);
+      const int64_t n = HostReadFile(f->Fd, f->Ahead.data(), ahead);
       f->Ahead.resize(n > 0 ? static_cast<size_t>(n) : 0);
       if (n < 0) return DosReadFault;
       if (n == 0) break;
@@ -377,6 +384,7 @@ uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& positi
   const int whence = origin == DosSeekStart ? 0 : origin == DosSeekCurrent ? 1 : 2;
   const int64_t p = HostSeekFile(f->Fd, offset, whence);
   if (p < 0) return DosSeekError;
+  f->Sought = true;
   position = static_cast<int32_t>(p);
   return DosOk;
 }
