@@ -166,6 +166,7 @@ void StartUp() {
     NamePicture(App.PictureName);
     DrawNameField();
     ClearCanvasInside();
+    RemoveLeftTemporariesBeside(App.PictureName);
     GsgPart picture;
     const Rect16 at = CanvasInside();
     if (ReadGsg(App.PictureName, at.X1, at.Y1, ScreenArea(), picture)) {

@@ -151,7 +151,6 @@ bool SaveGsg(int x1, int y1, int x2, int y2, std::string_view name) {
 Rect16 ScreenArea() { return Rect16{0, 0, GetMaxX(), GetMaxY()}; }
 
 bool ReadGsg(std::string_view name, int x, int y, const Rect16& area, GsgPart& part) {
-  RemoveLeftTemporariesBeside(name);
   int16_t h = -1;
   if (DosOpen(name, DosReadOnly, h) != DosOk) return false;
   const Rect16 s = ScreenArea();

@@ -43,7 +43,6 @@ Rect16 ScreenArea();
 // the rows below that are not read. False when the file cannot be opened or
 // read or is not a GSG picture. Called by the readers below, and by the File
 // menu's Open so that it reads the picture before it clears the drawing area.
-// The leftovers of killed saves beside the file go first.
 bool ReadGsg(std::string_view name, int x, int y, const Rect16& area, GsgPart& part);
 // Draws a part read by ReadGsg with the picture's top-left pixel at (X, Y);
 // pixels of its transparent colour are skipped, and so are those outside

@@ -21,7 +21,8 @@ bool WriteFileWhole(std::string_view name, const std::function<bool(int16_t hand
 // program starts in.
 void RemoveLeftTemporaries(std::string_view dir);
 // The same for the directory the file Name is in (the current one when Name
-// names none). Called by every save (WriteFileWhole), by the file list and by
-// every read of a picture, so that no leftover outlives the next run that
-// saves into, lists or opens a picture from that directory.
+// names none). Called by every save (WriteFileWhole), by the file list, and
+// by the commands that read a picture (Open, the block read, the start-up
+// reload), so that no leftover outlives the next run that saves into, lists
+// or opens a picture from that directory.
 void RemoveLeftTemporariesBeside(std::string_view name);

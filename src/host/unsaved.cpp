@@ -124,8 +124,9 @@ bool Keep() {
   const std::string mine = keeping.Copies.count(p.Drawing) ? keeping.Copies[p.Drawing] : "";
   const std::string base = NewBase(dir, UnsavedStem(Gb2312ToUtf8(p.Name)), mine);
   std::string why;
-  const bool ok = WriteHostFileWhole(base + ".gsg", [&p](std::FILE* f) { return WriteGsg(f, p); }, why, true) &&
-                  WriteHostFileWhole(base + ".png", [&p](std::FILE* f) { return WritePng(f, p); }, why, true);
+  const auto gsg = [](std::FILE* f) { return WriteGsg(f, Unsaved.Picture); };
+  const auto png = [](std::FILE* f) { return WritePng(f, Unsaved.Picture); };
+  const bool ok = WriteHostFileWhole(base + ".gsg", gsg, why, true) && WriteHostFileWhole(base + ".png", png, why, true);
   if (!ok) {
     keeping.Failed = why;
     return false;

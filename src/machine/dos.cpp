@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "machine/config.h"
 #include "machine/hostcalls.h"
@@ -21,7 +22,8 @@ namespace {
 
 struct OpenFile {
   int Fd = -1;
-  std::vector<uint8_t> Ahead;    // bytes read from the host ahead of the program
+  std::unique_ptr<uint8_t[]> Ahead;  // kReadAhead bytes of room for what is read ahead of the program
+  size_t AheadSize = 0;          // the bytes read from the host ahead of the program
   size_t AheadPos = 0;           // the next of them the program reads
   std::vector<uint8_t> Pending;  // bytes written but not yet passed to the host
   bool Failed = false;           // passing them on failed: the file is damaged
@@ -39,10 +41,29 @@ constexpr size_t kSector = 512;
 // Gives back to the host file the bytes read ahead that the program has not
 // read, before the file position matters to anything else.
 void DropAhead(OpenFile& f) {
-  const size_t unread = f.Ahead.size() - f.AheadPos;
+  const size_t unread = f.AheadSize - f.AheadPos;
   if (unread > 0) HostSeekFile(f.Fd, -static_cast<int64_t>(unread), 1);
-  f.Ahead.clear();
+  f.AheadSize = 0;
   f.AheadPos = 0;
+}
+
+// The rooms for reading ahead that closed files gave back, for the next
+// files: a file opened and read costs no new memory.
+std::vector<std::unique_ptr<uint8_t[]>>& SpareRooms() {
+  static std::vector<std::unique_ptr<uint8_t[]>> spare;
+  return spare;
+}
+
+uint8_t* AheadRoom(OpenFile& f) {
+  if (!f.Ahead) {
+    if (SpareRooms().empty()) {
+      f.Ahead.reset(new uint8_t[kReadAhead]);
+    } else {
+      f.Ahead = std::move(SpareRooms().back());
+      SpareRooms().pop_back();
+    }
+  }
+  return f.Ahead.get();
 }
 
 // The host's write call, or the one a test put in its place.
@@ -343,18 +364,17 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
   auto* out = static_cast<uint8_t*>(buffer);
   // Reads go through a read-ahead buffer, as a disk cache reads whole tracks.
   while (got < count) {
-    if (f->AheadPos == f->Ahead.size()) {
-      const size_t ahead = f->Sought ? std::max<size_t>(kSector, count - got) : kReadAhead;
+    if (f->AheadPos == f->AheadSize) {
+      const size_t ahead = f->Sought ? std::clamp<size_t>(count - got, kSector, kReadAhead) : kReadAhead;
       f->Sought = false;
-      f->Ahead.resize(ahead);
       f->AheadPos = 0;
-      const int64_t n = HostReadFile(f->Fd, f->Ahead.data(), ahead);
-      f->Ahead.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      const int64_t n = HostReadFile(f->Fd, AheadRoom(*f), ahead);
+      f->AheadSize = n > 0 ? static_cast<size_t>(n) : 0;
       if (n < 0) return DosReadFault;
       if (n == 0) break;
     }
-    const size_t take = std::min<size_t>(count - got, f->Ahead.size() - f->AheadPos);
-    std::memcpy(out + got, f->Ahead.data() + f->AheadPos, take);
+    const size_t take = std::min<size_t>(count - got, f->AheadSize - f->AheadPos);
+    std::memcpy(out + got, f->Ahead.get() + f->AheadPos, take);
     f->AheadPos += take;
     got = static_cast<uint16_t>(got + take);
   }
@@ -395,6 +415,7 @@ uint16_t DosClose(int16_t handle) {
   bool fault = Fault(handle);
   bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
   const bool closed = (Dos.HostClose ? Dos.HostClose(f->Fd) : HostCloseFile(f->Fd)) || !f->Written;
+  if (f->Ahead) SpareRooms().push_back(std::move(f->Ahead));
   Handles().erase(handle);
   HostFilesChanged();
   if (fault) return DosAccessDenied;

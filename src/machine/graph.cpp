@@ -294,6 +294,21 @@ void LineTo(Coord x, Coord y) {
 }
 
 void Line(Coord x1, Coord y1, Coord x2, Coord y2) {
+  if (Graph.Line.Thickness <= 1 && y1 == y2) {
+    // A thin line across: only its pixels on the screen are visited; pixel i
+    // from the first end point takes bit i of the pattern.
+    const uint16_t pattern = StylePattern();
+    const uint8_t colour = static_cast<uint8_t>(Graph.Colour);
+    const int step = x1 <= x2 ? 1 : -1, n = std::abs(x2 - x1) + 1;
+    if (y1 >= 0 && y1 < Graph.Height) {
+      const int from = std::clamp(step > 0 ? -x1 : x1 - (Graph.Width - 1), 0, n);
+      const int to = std::clamp(step > 0 ? Graph.Width - x1 : x1 + 1, 0, n);
+      for (int i = from; i < to; ++i)
+        if (pattern & (1u << (i & 15))) Plot(x1 + step * i, y1, colour, Graph.WriteMode);
+    }
+    ++Graph.Changes;
+    return;
+  }
   if (Graph.Line.Thickness <= 1) {
     // A thin line visits each of its pixels once: drawn as it is walked.
     const uint16_t pattern = StylePattern();

@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "files/filenames.h"
 #include "files/picturefile.h"
+#include "files/wholefile.h"
 #include "input/mouse.h"
 #include "machine/dos.h"
 #include "machine/graph.h"
@@ -77,6 +78,7 @@ void Open() {
   GetFileName(App.WorkFileName);
   const std::string& w = App.WorkFileName;
   if (FileExists(w)) {
+    RemoveLeftTemporariesBeside(w);
     const GsgProbe p = ProbeGsg(w);
     // The picture is read before anything changes: a file that cannot be
     // read is answered like one that is not a picture, and the picture on
