@@ -130,15 +130,15 @@ bool ValidNameChar(unsigned char c) {
 
 // Splits an 8.3 component into name and extension and checks it; DOS cuts a
 // longer name to 8 and an extension to 3 characters.
-bool ToDosName(const std::string& comp, std::string& out) {
-  size_t dot = comp.find('.');
-  std::string name = comp.substr(0, dot), ext = dot == std::string::npos ? "" : comp.substr(dot + 1);
-  if (name.empty() || ext.find('.') != std::string::npos) return false;
-  for (unsigned char c : name + ext)
-    if (!ValidNameChar(c)) return false;
-  name = name.substr(0, 8);
-  ext = ext.substr(0, 3);
-  out = ext.empty() ? name : name + "." + ext;
+bool ToDosName(std::string_view comp, std::string& out) {
+  const size_t dot = comp.find('.');
+  const std::string_view name = comp.substr(0, dot), ext = dot == std::string_view::npos ? "" : comp.substr(dot + 1);
+  if (name.empty() || ext.find('.') != std::string_view::npos) return false;
+  for (std::string_view part : {name, ext})
+    for (unsigned char c : part)
+      if (!ValidNameChar(c)) return false;
+  out.assign(name.substr(0, 8));
+  if (!ext.empty()) out.append(".").append(ext.substr(0, 3));
   return true;
 }
 
@@ -158,17 +158,13 @@ struct Resolved {
   bool Exists = false;           // the last component names an existing entry
 };
 
-void SplitComponents(std::string_view s, std::vector<std::string>& parts) {
-  std::string cur;
-  for (char c : s) {
-    if (c == '\\' || c == '/') {
-      parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
+void SplitComponents(std::string_view s, std::vector<std::string_view>& parts) {
+  for (size_t from = 0;;) {
+    const size_t cut = s.find_first_of("\\/", from);
+    parts.push_back(s.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from));
+    if (cut == std::string_view::npos) return;
+    from = cut + 1;
   }
-  parts.push_back(cur);
 }
 
 // Resolves a DOS path onto the host. The directories on the way must exist;
@@ -182,12 +178,12 @@ uint16_t Resolve(std::string_view path, bool allowMissing, Resolved& out, bool l
   }
   if (drive >= 26 || Machine.Drives[drive].empty()) return DosPathNotFound;
   out.Drive = drive;
-  std::vector<std::string> comps;
+  std::vector<std::string_view> comps;
   if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) SplitComponents(Dos.CurrentDir[drive], comps);
   SplitComponents(rest, comps);
   std::vector<std::string> dos;
   for (size_t i = 0; i < comps.size(); ++i) {
-    const std::string& c = comps[i];
+    const std::string_view c = comps[i];
     bool last = i + 1 == comps.size();
     if (c.empty() || c == ".") continue;
     if (c == "..") {
@@ -195,9 +191,9 @@ uint16_t Resolve(std::string_view path, bool allowMissing, Resolved& out, bool l
       continue;
     }
     std::string name;
-    if (last && lastIsMask) name = c;
+    if (last && lastIsMask) name.assign(c);
     else if (!ToDosName(c, name)) return last ? DosFileNotFound : DosPathNotFound;
-    dos.push_back(name);
+    dos.push_back(std::move(name));
   }
   std::string host = Machine.Drives[drive];
   out.Exists = true;
@@ -241,7 +237,13 @@ bool Within(const std::string& real, const std::string& root) {
 // the folder it would be made in. DosFileNotFound or DosPathNotFound, as for a
 // name that is not there, when the entry lies elsewhere.
 uint16_t InsideDrive(const Resolved& r) {
-  const std::string root = HostRealPath(Machine.Drives[r.Drive]);
+  // The drive's own real path, found again only when the drive is another.
+  static std::string drives[26], roots[26];
+  if (drives[r.Drive] != Machine.Drives[r.Drive] || roots[r.Drive].empty()) {
+    drives[r.Drive] = Machine.Drives[r.Drive];
+    roots[r.Drive] = HostRealPath(drives[r.Drive]);
+  }
+  const std::string& root = roots[r.Drive];
   if (HostFileInfo(r.Host, false).Kind != HostKind::Missing)
     return Within(HostRealPath(r.Host), root) ? DosOk : DosFileNotFound;
   return Within(HostRealPath(ParentOf(r.Host)), root) ? DosOk : DosPathNotFound;
@@ -566,6 +568,11 @@ uint16_t DosCreateScratch(int16_t& handle) {
 
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search) {
   search = DosSearch{};
+  // A mask is the last name of the path: none after a separator, nor "." or
+  // "..", which name folders, not names to look for in one.
+  const size_t cut = mask.find_last_of("\\/:");
+  const std::string_view last = cut == std::string_view::npos ? mask : mask.substr(cut + 1);
+  if (last.empty() || last == "." || last == "..") return DosNoMoreFiles;
   Resolved r;
   uint16_t err = Resolve(mask, false, r, true);
   if (err) return err == DosFileNotFound ? DosNoMoreFiles : err;

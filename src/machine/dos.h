@@ -142,6 +142,9 @@ uint16_t DosFullName(std::string_view path, std::string& full);
 // True when the two paths lead to one entry of one host folder, or would once
 // it is made: also through another drive letter or a linked folder.
 bool DosSameFile(std::string_view a, std::string_view b);
+// Finds the entries of a folder that match the mask, the last name of the
+// path (DOS wildcards); a path that ends in a separator, "." or ".." has no
+// mask and finds nothing.
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 // The current directory of a drive (0 the current drive, 1 A:, 2 B: ...),
