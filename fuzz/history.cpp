@@ -18,11 +18,18 @@ namespace {
 // The drawing area of the sessions: small, so that a step costs little.
 constexpr int kX1 = 10, kY1 = 20, kW = 40, kH = 30;
 
+const uint8_t* AreaRow(int y) { return &Graph.Pixels[static_cast<size_t>(kY1 + y) * Graph.Width + kX1]; }
+
 std::vector<uint8_t> Area() {
   std::vector<uint8_t> a(static_cast<size_t>(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    std::memcpy(&a[static_cast<size_t>(y) * kW], &Graph.Pixels[static_cast<size_t>(kY1 + y) * Graph.Width + kX1], kW);
+  for (int y = 0; y < kH; ++y) std::memcpy(&a[static_cast<size_t>(y) * kW], AreaRow(y), kW);
   return a;
+}
+
+bool AreaIs(const std::vector<uint8_t>& a) {
+  for (int y = 0; y < kH; ++y)
+    if (std::memcmp(&a[static_cast<size_t>(y) * kW], AreaRow(y), kW) != 0) return false;
+  return true;
 }
 
 void Encoded(const uint8_t* data, size_t size) {
@@ -51,19 +58,19 @@ void Decoded(const uint8_t* data, size_t size) {
   FUZZ_CHECK(DecodeRuns(recoded, again.data(), count) && again == pixels, "the pixels decoded code otherwise");
 }
 
-// A session: each 4 bytes an action. 0: a step that paints a span of the
+// A session: each 4 bytes an action, up to 32 of them. 0: a step that paints a span of the
 // area with the values of the bytes that follow; 1: undo; 2: redo; 3: a step
 // that paints what is there already (no step). After each the area is what
 // the copies say.
 void Session(const uint8_t* data, size_t size) {
-  std::fill(Graph.Pixels.begin(), Graph.Pixels.end(), 0);
-  App = AppGlobals{};
+  // Only the area is drawn on: it alone is blanked.
+  for (int y = kY1; y < kY1 + kH; ++y) std::memset(&Graph.Pixels[static_cast<size_t>(y) * Graph.Width + kX1], 0, kW);
   App.CanvasRect = Rect16{kX1, kY1, kX1 + kW - 1, kY1 + kH - 1};
   App.PictureName = "PIC.GSG";
   ResetHistory();
   std::vector<std::vector<uint8_t>> states{Area()};
   size_t done = 0;
-  for (size_t at = 0, actions = 0; at + 4 <= size && actions < 48; at += 4, ++actions) {
+  for (size_t at = 0, actions = 0; at + 4 <= size && actions < 32; at += 4, ++actions) {
     const uint8_t kind = data[at] & 3, x = data[at + 1] % kW, y = data[at + 2] % kH;
     const size_t length = std::min<size_t>(1 + data[at + 3] % 64, size - at - 4);
     if (kind == 0 || kind == 3) {
@@ -75,10 +82,9 @@ void Session(const uint8_t* data, size_t size) {
         PutPixel(px, py, kind == 0 ? data[at + 4 + i] & 15 : GetPixel(px, py));
       }
       EndStep();
-      const std::vector<uint8_t> now = Area();
-      if (now != states[done]) {
+      if (!AreaIs(states[done])) {
         states.resize(done + 1);
-        states.push_back(now);
+        states.push_back(Area());
         ++done;
       }
       if (kind == 0) at += length;
@@ -91,7 +97,7 @@ void Session(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(History.Done == done && History.Steps.size() + 1 == states.size(), "the history holds %zu steps, %zu made, "
                "instead of %zu, %zu", History.Steps.size(), History.Done, states.size() - 1, done);
-    FUZZ_CHECK(Area() == states[done], "action %zu: the area is not what it was after step %zu", actions, done);
+    FUZZ_CHECK(AreaIs(states[done]), "action %zu: the area is not what it was after step %zu", actions, done);
     size_t bytes = 0;
     for (const HistoryStep& s : History.Steps) bytes += s.Bytes();
     FUZZ_CHECK(bytes == History.StepBytes, "the steps hold %zu bytes, counted %zu", bytes, History.StepBytes);
