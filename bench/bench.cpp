@@ -1,7 +1,8 @@
 // Benchmarks of the program's platform and files, printed as figures:
 // polls per second of the headless backend, saving and loading the canvas as
 // GSG against plain file I/O of the same bytes, recording a step of the
-// picture's history and undoing it; and with --window the program
+// picture's history and undoing it, the fill of the whole canvas; and with
+// --window the program
 // in a real window under Xvfb, beside the peer paint programs that are
 // installed (bench_window.cpp).
 //   quilmara_bench
@@ -28,6 +29,7 @@
 #include "machine/config.h"
 #include "machine/graph.h"
 #include "picture/history.h"
+#include "tools/pixeltools.h"
 
 // In bench_window.cpp, away from the program's names.
 void WindowBenchmarks(const char* display, int rounds, const std::string& baseline);
@@ -160,6 +162,38 @@ void HistorySteps() {
   std::filesystem::remove_all(dir);
 }
 
+// The fill of the whole drawing area, in the window and in full-screen mode:
+// a canvas of one colour (each fill takes all of it, in two colours in turn)
+// and a comb of one-pixel teeth joined at the bottom (a span for every tooth
+// on every row); the median of many rounds, against the 1 ms it may take.
+void Fills() {
+  const std::string dir = StartGraphicsInFolder();
+  for (const bool full : {false, true}) {
+    App = AppGlobals{};
+    App.FullScreenMode = full;
+    App.CanvasRect = full ? Rect16{0, 2, 639, 479} : Rect16{21, 86, 617, 397};
+    const int x1 = full ? 0 : 22, y1 = full ? 0 : 87, x2 = full ? 639 : 616, y2 = full ? 479 : 396;
+    const auto timed = [](auto f) {
+      const auto a = Clock::now();
+      f();
+      return Seconds(a, Clock::now()) * 1e3;
+    };
+    std::vector<double> plain, comb;
+    SetFillStyle(SolidFill, 3);
+    Bar(x1, y1, x2, y2);
+    for (int i = 0; i < 201; ++i) plain.push_back(timed([&] { FillRegion(320, 240, i % 2 ? 3 : 5); }));
+    for (int i = 0; i < 101; ++i) {
+      for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) PutPixel(x, y, y == y2 || x % 2 == 0 ? 9 : 1);
+      comb.push_back(timed([&] { FillRegion(x1, y2, 12); }));
+    }
+    std::printf("fill, %s %d x %d: the whole of it %.3f ms, a comb of %d teeth %.3f ms (goal under 1 ms)\n",
+                full ? "full screen" : "canvas", x2 - x1 + 1, y2 - y1 + 1, Median(plain), (x2 - x1 + 2) / 2,
+                Median(comb));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,5 +210,6 @@ int main(int argc, char** argv) {
   Polls();
   GsgAgainstPlainFiles();
   HistorySteps();
+  Fills();
   return 0;
 }

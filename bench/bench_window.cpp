@@ -2,10 +2,12 @@
 // side by side with two peer paint programs where they are installed
 // (grafx2 and mtPaint): input sent with XTest, what reaches the screen seen
 // with XDamage and read back pixel by pixel, CPU time and wake-ups from
-// /proc. Rounds of every program in turn; medians of the rounds.
+// /proc: strokes, clicks, fills, the pointer moving (with the magnifier shown
+// too), a dialog open. Rounds of every program in turn; medians of the rounds.
 //   quilmara_bench --window DISPLAY [--rounds N] [--baseline PROGRAM]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
@@ -54,6 +56,13 @@ struct Subject {
   Point ClickA, ClickB;            // two clicks that each change the picture
   bool Dialog = false;             // has the text dialog of Save As
   std::function<void(Session&)> Prepare = [](Session&) {};
+  // The fill: made ready once (its tool chosen), then, before fill i, what
+  // makes it change the picture (untimed), and fill i itself at Rest.
+  std::function<void(Session&)> FillTool;
+  std::function<void(Session&, int)> BeforeFill = [](Session&, int) {};
+  std::function<void(Session&, int)> Fill;  // with the pointer 20 pixels right of and below Rest
+  std::function<void(Session&, int)> AfterFill = [](Session&, int) {};
+  bool Magnifier = false;          // has a magnifier that follows the pointer, on F4
 };
 
 Display* display = nullptr;
@@ -88,6 +97,17 @@ struct Session {
     Sleep(30ms);
     Button(true);
     Button(false);
+  }
+  // A button pressed, or let go, where the pointer is.
+  void Hold(int button, bool down) {
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XFlush(display);
+  }
+  void Key(KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
   }
   uint32_t PixelAt(Point p) {
     const Point s = OnScreen(p);
@@ -327,10 +347,43 @@ void ClickLatency(Session& s, int clicks, std::vector<double>& out) {
   }
 }
 
+// Fills of the region under the pointer, most of the canvas: the time from
+// the key or the click until the screen shows a pixel of the canvas away from
+// the pointer filled. A program whose fill never shows gives no figure.
+void FillLatency(Session& s, int fills, std::vector<double>& out) {
+  const Subject& w = *s.Of;
+  if (!w.Fill) return;
+  if (w.FillTool) w.FillTool(s);
+  // Away from the dot that the button held at Rest drew, and from the pointer.
+  const Point at{w.Rest.X + 20, w.Rest.Y + 20}, probe{at.X + 40, at.Y + 20};
+  std::vector<double> took;
+  bool shown = false;
+  for (int i = 0; i < fills; ++i) {
+    w.BeforeFill(s, i);
+    s.Move(at);
+    Sleep(100ms);
+    const uint32_t before = s.PixelAt(probe);
+    s.ClearDamage();
+    const auto t0 = Clock::now();
+    w.Fill(s, i);
+    double ms = 250;
+    while (s.WaitDamage(t0 + 250ms))
+      if (s.PixelAt(probe) != before) {
+        ms = Ms(t0, Clock::now());
+        shown = true;
+        break;
+      }
+    took.push_back(ms);
+    w.AfterFill(s, i);
+    Sleep(60ms);
+  }
+  if (shown) out.insert(out.end(), took.begin(), took.end());
+}
+
 // What one round measures of one program.
 struct Figures {
   std::map<std::string, std::vector<double>> Values;  // each figure's values over the rounds
-  std::vector<double> Strokes, Clicks;                // every latency sample
+  std::vector<double> Strokes, Clicks, Fills;         // every latency sample
   std::vector<uint32_t> Complete;                     // the complete main window
 };
 
@@ -358,6 +411,21 @@ void Round(const Subject& who, Figures& f, double seconds) {
       s, seconds, [&](int i) { s.Move({who.Rest.X - 50 + (i * 4) % 100, who.Rest.Y + ((i / 25) % 2) * 20}); }, cpu,
       wakeUps);
   f.Values["cpu moving"].push_back(cpu);
+  if (who.Magnifier) {
+    // The same moves with the magnifier shown beside the screen.
+    s.Key(XK_F4);
+    Sleep(300ms);
+    MeasureCpu(
+        s, seconds, [&](int i) { s.Move({who.Rest.X - 50 + (i * 4) % 100, who.Rest.Y + ((i / 25) % 2) * 20}); },
+        cpu, wakeUps);
+    f.Values["cpu magnifier"].push_back(cpu);
+    s.Move(who.Rest);
+    Sleep(100ms);
+    MeasureCpu(s, seconds, nullptr, cpu, wakeUps);
+    f.Values["wakeups magnifier still"].push_back(wakeUps);
+    s.Key(XK_F4);
+    Sleep(300ms);
+  }
 
   s.Move(who.Rest);
   Sleep(50ms);
@@ -370,6 +438,7 @@ void Round(const Subject& who, Figures& f, double seconds) {
 
   StrokeLatency(s, f.Strokes);
   ClickLatency(s, 20, f.Clicks);
+  FillLatency(s, 10, f.Fills);
 
   if (who.Dialog) {
     s.Click({55, 30});
@@ -410,6 +479,13 @@ Subject QuilmaraSubject(const std::string& name, const std::string& exe) {
   q.Rest = {300, 250};
   q.ClickA = q.ClickB = {100, 436};  // the swatch: each click steps the colour
   q.Dialog = true;
+  // F2 at the pointer, in blue and green in turn (their palette cells).
+  q.BeforeFill = [](Session& s, int i) {
+    s.Click({i % 2 ? 320 : 270, 419});
+    Sleep(60ms);
+  };
+  q.Fill = [](Session& s, int) { s.Key(XK_F2); };
+  q.Magnifier = true;
   return q;
 }
 
@@ -442,6 +518,11 @@ std::vector<Subject> Subjects(const std::string& baseline) {
     Sleep(200ms);
     s.Click({16, 79});
   };
+  // Its flood fill; the left button fills in colour A, the right in B (the
+  // background's), in turn, each held until the fill showed.
+  m.FillTool = [](Session& s) { s.Click({82, 79}); };
+  m.Fill = [](Session& s, int i) { s.Hold(i % 2 ? 3 : 1, true); };
+  m.AfterFill = [](Session& s, int i) { s.Hold(i % 2 ? 3 : 1, false); };
   all.push_back(m);
   std::vector<Subject> there;
   for (const Subject& s : all)
@@ -497,9 +578,12 @@ void WindowBenchmarks(const char* name, int rounds, const std::string& baseline)
       {"pen drag: motion to stroke, median", [](const Figures& f) { return Median(f.Strokes); }, "ms"},
       {"pen drag: motion to stroke, p95", [](const Figures& f) { return Percentile(f.Strokes, 0.95); }, "ms"},
       {"click to frame, median", [](const Figures& f) { return Median(f.Clicks); }, "ms"},
+      {"fill (most of the canvas) to frame, median", [](const Figures& f) { return Median(f.Fills); }, "ms"},
       {"CPU, pointer still", median("cpu still"), "%"},
       {"wake-ups a second, pointer still", median("wakeups still"), "/s"},
       {"CPU, pointer moving 125 times a second", median("cpu moving"), "%"},
+      {"CPU, the same with the magnifier shown", median("cpu magnifier"), "%"},
+      {"wake-ups a second, magnifier shown, still", median("wakeups magnifier still"), "/s"},
       {"CPU, button held still on the canvas", median("cpu held"), "%"},
       {"CPU, text dialog open", median("cpu dialog"), "%"},
       {"wake-ups a second, text dialog open", median("wakeups dialog"), "/s"},

@@ -31,20 +31,15 @@ std::string Env(const char* name) {
 
 // The kept pictures (those with their GSG file), newest first.
 std::vector<Kept> ListKept(const std::string& dir) {
-  std::vector<Kept> kept;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return kept;
-  while (dirent* e = readdir(d)) {
-    const std::string file = e->d_name;
-    UnsavedName n;
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".gsg") == 0 && ParseUnsavedName(file, n) &&
-        UnsavedBase(n) + ".gsg" == file)
-      kept.push_back({n, dir + "/" + UnsavedBase(n)});
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    closedir(d);
   }
-  closedir(d);
-  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-    return a.Name.Time != b.Name.Time ? a.Name.Time > b.Name.Time : a.Name.Serial > b.Name.Serial;
-  });
+  std::vector<Kept> kept;
+  for (const UnsavedEntry& e : UnsavedEntries(names))
+    if (std::find(e.Files.begin(), e.Files.end(), UnsavedBase(e.Name) + ".gsg") != e.Files.end())
+      kept.push_back({e.Name, dir + "/" + UnsavedBase(e.Name)});
   return kept;
 }
 

@@ -1,16 +1,18 @@
-// Build-time generator of the graphics library's built-in 8 x 8 font.
+// Build-time generator of the fonts 8 pixels wide: the graphics library's
+// built-in 8 x 8 font, and the 8 x 16 font of the English texts.
 //
-// Usage: mkfont8 CONSOLEFONT.psf.gz OUT.cpp
-// Reads a PSF1 console font with an 8-pixel-high cell and a Unicode table (the
-// Debian *-VGA8 fonts) and writes a C++ source file defining
-// `const uint8_t Font8x8[256][8]`: the IBM PC character set (code page 437),
-// one byte per row, the most significant bit the leftmost pixel. Characters the
-// console font does not have are blank.
+// Usage: mkfont8 CONSOLEFONT.psf.gz OUT.cpp [ROWS]
+// Reads a PSF1 console font with a cell ROWS pixels high (8 when not given)
+// and a Unicode table (the Debian *-VGA8 and *-VGA16 fonts) and writes a C++
+// source file defining `const uint8_t Font8xROWS[256][ROWS]`: the IBM PC
+// character set (code page 437), one byte per row, the most significant bit
+// the leftmost pixel. Characters the console font does not have are blank.
 #include <iconv.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -40,8 +42,13 @@ uint32_t Cp437ToUnicode(iconv_t cd, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mkfont8 FONT.psf.gz OUT.cpp\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: mkfont8 FONT.psf.gz OUT.cpp [ROWS]\n");
+    return 2;
+  }
+  const int height = argc == 4 ? std::atoi(argv[3]) : 8;
+  if (height != 8 && height != 16) {
+    std::fprintf(stderr, "mkfont8: ROWS is 8 or 16\n");
     return 2;
   }
   gzFile gz = gzopen(argv[1], "rb");
@@ -55,12 +62,13 @@ int main(int argc, char** argv) {
   while ((got = gzread(gz, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + got);
   gzclose(gz);
   // PSF1: magic 36 04, mode (bit 0: 512 glyphs, bit 1: Unicode table), bytes per glyph.
-  if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04 || data[3] != 8 || !(data[2] & 0x02)) {
-    std::fprintf(stderr, "mkfont8: %s is not an 8-row PSF1 font with a Unicode table\n", argv[1]);
+  if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04 || data[3] != height || !(data[2] & 0x02)) {
+    std::fprintf(stderr, "mkfont8: %s is not a %d-row PSF1 font with a Unicode table\n", argv[1], height);
     return 1;
   }
+  const size_t rows = static_cast<size_t>(height);
   size_t glyphCount = (data[2] & 0x01) ? 512 : 256;
-  size_t table = 4 + glyphCount * 8;
+  size_t table = 4 + glyphCount * rows;
   if (data.size() < table) {
     std::fprintf(stderr, "mkfont8: %s is truncated\n", argv[1]);
     return 1;
@@ -88,18 +96,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkfont8: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::fprintf(out, "// Generated at build time from %s: the built-in 8 x 8 font.\n", argv[1]);
-  std::fprintf(out, "#include <cstdint>\n\nextern const uint8_t Font8x8[256][8];\n");
-  std::fprintf(out, "const uint8_t Font8x8[256][8] = {\n");
+  std::fprintf(out, "// Generated at build time from %s: the 8 x %d font.\n", argv[1], height);
+  std::fprintf(out, "#include <cstdint>\n\nextern const uint8_t Font8x%d[256][%d];\n", height, height);
+  std::fprintf(out, "const uint8_t Font8x%d[256][%d] = {\n", height, height);
   int missing = 0;
   for (int c = 0; c < 256; ++c) {
     uint32_t u = Cp437ToUnicode(cd, c);
     auto it = glyphOf.find(u);
-    const uint8_t* rows = nullptr;
-    if (c != 0 && c != 32 && c != 255 && it != glyphOf.end()) rows = &data[4 + it->second * 8];
-    if (!rows && c != 0 && c != 32 && c != 255) ++missing;
+    const uint8_t* glyph = nullptr;
+    if (c != 0 && c != 32 && c != 255 && it != glyphOf.end()) glyph = &data[4 + it->second * rows];
+    if (!glyph && c != 0 && c != 32 && c != 255) ++missing;
     std::fprintf(out, "    {");
-    for (int r = 0; r < 8; ++r) std::fprintf(out, "0x%02X%s", rows ? rows[r] : 0, r < 7 ? ", " : "");
+    for (int r = 0; r < height; ++r) std::fprintf(out, "0x%02X%s", glyph ? glyph[r] : 0, r < height - 1 ? ", " : "");
     std::fprintf(out, "},\n");
   }
   std::fprintf(out, "};\n");

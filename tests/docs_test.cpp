@@ -1,5 +1,7 @@
 // The pictures of docs/: each is what its input script makes the program show,
-// and each picture the README shows is one of them.
+// and each picture the README and the manual show is one of them. The
+// manual's pictures are cut from the snapshots of docs/manual/*.script, in
+// Chinese and in English, each pixel a square of 2.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +63,84 @@ TEST(Docs, EveryPictureIsWhatItsScriptMakesTheProgramShow) {
   for (std::sregex_iterator m(readme.begin(), readme.end(), picture), end; m != end; ++m, ++shown)
     EXPECT_EQ(made.count((*m)[1].str()), 1u) << "the README shows docs/" << (*m)[1] << ", which no script makes";
   EXPECT_GE(shown, 4) << "the README shows the main window and the guide's screens";
+}
+
+// A manual picture a script cuts from one of its snapshots.
+struct ManualPicture {
+  std::string Name;  // the snapshot NAME.png, the picture LANG/NAME.png
+  int X1, Y1, X2, Y2;
+};
+
+std::vector<ManualPicture> PicturesOf(const std::string& script) {
+  std::vector<ManualPicture> pictures;
+  const std::regex line(R"(^# picture (\S+) (\d+) (\d+) (\d+) (\d+)$)");
+  std::istringstream in(script);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, line))
+      pictures.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
+  }
+  return pictures;
+}
+
+// The rectangle of a snapshot, each pixel a square of Scale.
+Snapshot Cut(const Snapshot& s, const ManualPicture& p, int scale) {
+  Snapshot c;
+  c.Width = (p.X2 - p.X1 + 1) * scale;
+  c.Height = (p.Y2 - p.Y1 + 1) * scale;
+  c.Palette = s.Palette;
+  for (int y = 0; y < c.Height; ++y)
+    for (int x = 0; x < c.Width; ++x) c.Pixels.push_back(static_cast<uint8_t>(s.At(p.X1 + x / scale, p.Y1 + y / scale)));
+  return c;
+}
+
+TEST(Docs, EveryManualPictureIsCutFromWhatItsScriptMakesTheProgramShowInItsLanguage) {
+  const std::filesystem::path manual = kDocs / "manual";
+  std::set<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(manual)) {
+    if (e.path().extension() != ".script") continue;
+    const std::string script = ReadFile(e.path().string());
+    const std::vector<ManualPicture> pictures = PicturesOf(script);
+    EXPECT_FALSE(pictures.empty()) << e.path() << " cuts no picture";
+    for (const char* lang : {"zh", "en"}) {
+      SCOPED_TRACE(e.path().filename().string() + " in " + lang);
+      RunOptions o;
+      o.Script = script;
+      o.Env["QUILMARA_LANG"] = lang;
+      const RunResult r = RunQuilmara(o);
+      EXPECT_EQ(r.ExitCode, 0) << "the script ends the program through its farewell screen\n" << r.Err;
+      for (const ManualPicture& p : pictures) {
+        const std::string name = std::string(lang) + "/" + p.Name + ".png";
+        made.insert(name);
+        const std::string again = ": run `make docs` to make it again from docs/manual/" + e.path().filename().string();
+        Snapshot now, kept;
+        ASSERT_TRUE(ReadSnapshot(r / (p.Name + ".png"), now)) << p.Name << ".png";
+        ASSERT_TRUE(p.X1 <= p.X2 && p.Y1 <= p.Y2 && p.X2 < now.Width && p.Y2 < now.Height) << name;
+        ASSERT_TRUE(ReadSnapshot((manual / name).string(), kept)) << "docs/manual/" << name << " is missing" << again;
+        const Snapshot cut = Cut(now, p, 2);
+        ASSERT_EQ(kept.Width, cut.Width) << "docs/manual/" << name << again;
+        ASSERT_EQ(kept.Height, cut.Height) << "docs/manual/" << name << again;
+        EXPECT_EQ(kept.Palette, cut.Palette) << "the palette of docs/manual/" << name << again;
+        EXPECT_EQ(FirstDifference(cut.Pixels, kept.Pixels, cut.Width), "")
+            << "docs/manual/" << name << " is not what the program shows" << again;
+      }
+    }
+  }
+  // Each manual shows pictures of its own language only, every one of them made.
+  for (const auto& [file, lang] : {std::pair<std::string, std::string>{"manual.md", "en"}, {"manual.zh.md", "zh"}}) {
+    const std::string text = ReadFile((kDocs / file).string());
+    const std::regex picture(R"(\]\(manual/([a-z]+/[^)]+\.png)\))");
+    int shown = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), picture), end; m != end; ++m, ++shown) {
+      EXPECT_EQ(made.count((*m)[1].str()), 1u) << "docs/" << file << " shows manual/" << (*m)[1] << ", which no script makes";
+      EXPECT_EQ((*m)[1].str().substr(0, lang.size() + 1), lang + "/") << "docs/" << file << " shows manual/" << (*m)[1];
+    }
+    EXPECT_GT(shown, 0) << "docs/" << file << " shows no picture";
+  }
+  for (const char* lang : {"zh", "en"})
+    for (const auto& e : std::filesystem::directory_iterator(manual / lang))
+      EXPECT_EQ(made.count(std::string(lang) + "/" + e.path().filename().string()), 1u)
+          << e.path() << " is made by no script of docs/manual/";
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(ScriptParse, EachCommandExpandsInVirtualTime) {
         {K::Request, 0, R(WindowRequest::Pick)}},
        0},
       {"drop  my picture.png \n", {{K::Request, 0, R(WindowRequest::Drop), 0, "my picture.png"}}, 0},
+      {"magnify\nwait 5\nmagnify\n", {{K::Magnify, 0}, {K::Magnify, 5}}, 5},
       {"wait 5\nmove 1 2\nwait 10\nkey b\nmove 3 4\n",
        {{K::Move, 5, 1, 2}, {K::Key, 15, 'b', 0}, {K::Move, 35, 3, 4}},
        35},
@@ -298,6 +299,7 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
                        "redo all",
                        "copy it",
                        "fill 1 2",
+                       "magnify 4",
                        "drop",
                        "drop   ",
                        "jump 1 2",
@@ -594,6 +596,7 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
   RecordRequest(r, 450'000, WindowRequest::Undo);
   RecordRequest(r, 450'500, WindowRequest::Redo);
   RecordRequest(r, 460'000, WindowRequest::Drop, "/tmp/a b.png");
+  RecordMagnify(r, 470'000);
   ExpectEvents(r.Text,
                {{K::Move, 1, 10, 20},
                 {K::Press, 12, 1},
@@ -607,8 +610,9 @@ TEST(ScriptRecord, ARecordingReadsBackAsTheSameInput) {
                 {K::Request, 400, R(WindowRequest::Close)},
                 {K::Request, 450, R(WindowRequest::Undo)},
                 {K::Request, 450, R(WindowRequest::Redo)},
-                {K::Request, 460, R(WindowRequest::Drop), 0, "/tmp/a b.png"}},
-               460);
+                {K::Request, 460, R(WindowRequest::Drop), 0, "/tmp/a b.png"},
+                {K::Magnify, 470}},
+               470);
 }
 
 // The window records the mouse as each poll showed it: a state the program

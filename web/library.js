@@ -23,6 +23,10 @@ mergeInto(LibraryManager.library, {
     if (!p.firstFrameMs) p.firstFrameMs = p.presentedMs;
   },
 
+  page_view: function (which, pixels, w, h) {
+    Module.quilmaraPage.view(which, w > 0 ? HEAPU32.subarray(pixels >> 2, (pixels >> 2) + w * h) : null, w, h);
+  },
+
   page_take_event: function (fields, name, nameSize) {
     var e = Module.quilmaraPage.events.shift();
     if (!e) return 0;

@@ -3,6 +3,8 @@
 // clipboard, a dropped file, fill and colour pick.
 #include "app/requests.h"
 
+#include <iterator>
+
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "common/globals.h"
@@ -77,29 +79,44 @@ void TurnHistory(bool undo) {
 void AnswerUndo(const PostedRequest&) { TurnHistory(true); }
 void AnswerRedo(const PostedRequest&) { TurnHistory(false); }
 
-// A command of a window key over whatever has control, as one step of the
-// history: the open step ends first and begins again after, the caller's
-// drawing state is kept, and a tool that has control is told that the
-// picture it drew on was replaced.
+// A command of a window key over whatever has control: drawn in copy mode
+// with a solid thin line and the pointer hidden; the caller's drawing state
+// is put back after.
 template <typename F>
-void AsAStep(F command) {
-  const bool reopen = SuspendStep();
+void OverTheCaller(F command) {
   const CallerState caller = KeepCallerState();
   SetWriteMode(CopyPut);
   SetLineStyle(SolidLn, 0, NormWidth);
   const bool shown = MouseState.CursorShown;
   HideMouse();
-  BeginStep();
   command();
-  EndStep();
-  if (ToolHasControl()) ToolPictureReplaced();
   if (shown) ShowMouse();
   RestoreCallerState(caller);
+}
+
+// The same as one step of the history: the open step ends first and begins
+// again after, and a tool that has control is told that the picture it drew
+// on was replaced.
+template <typename F>
+void AsAStep(F command) {
+  const bool reopen = SuspendStep();
+  OverTheCaller([&] {
+    BeginStep();
+    command();
+    EndStep();
+    if (ToolHasControl()) ToolPictureReplaced();
+  });
   if (reopen) BeginStep();
 }
 
 void AnswerFill(const PostedRequest&) { AsAStep(FillAtPointer); }
-void AnswerPick(const PostedRequest&) { PickAtPointer(); }
+// The colour under the pointer becomes the drawing colour, where the tool
+// that has control keeps it.
+void AnswerPick(const PostedRequest&) {
+  uint16_t colour = 0;
+  OverTheCaller([&] { colour = PickAtPointer(); });
+  SetDrawingColour(colour);
+}
 void AnswerCopy(const PostedRequest&) { CopyToClipboard(); }
 void AnswerPaste(const PostedRequest&) { PasteFromClipboard(); }
 void AnswerDrop(const PostedRequest& r) { OpenDroppedFile(r.File); }
@@ -118,8 +135,8 @@ void AnswerClose(const PostedRequest&) {
   // A close meanwhile was answered by this question; what acts where undo
   // acts does nothing in a box.
   DropWindowRequests(WindowRequest::Close);
-  for (const WindowRequestEntry& e : WindowRequestTable)
-    if (e.Where == RequestPlace::WhereUndoActs) DropWindowRequests(e.Request);
+  for (int i = 0; i < WindowRequestCount; ++i)
+    if (WindowRequestTable[i].Where == RequestPlace::WhereUndoActs) DropWindowRequests(WindowRequestTable[i].Request);
   if (App.QuitRequested && !MainLoopAtItsOwnPoll()) ShutDown();
   // The click that answered is not taken for the caller's.
   WaitButtonRelease();
@@ -130,7 +147,7 @@ bool UndoActsHere() { return MainLoopAtItsOwnPoll() || ToolHasControl(); }
 
 }  // namespace
 
-const WindowRequestEntry WindowRequestTable[8] = {
+const WindowRequestEntry WindowRequestTable[] = {
     {WindowRequest::Close, RequestPlace::Anywhere, AnswerClose},
     {WindowRequest::Undo, RequestPlace::WhereUndoActs, AnswerUndo},
     {WindowRequest::Redo, RequestPlace::WhereUndoActs, AnswerRedo},
@@ -140,6 +157,7 @@ const WindowRequestEntry WindowRequestTable[8] = {
     {WindowRequest::Fill, RequestPlace::WhereUndoActs, AnswerFill},
     {WindowRequest::Pick, RequestPlace::WhereUndoActs, AnswerPick},
 };
+const int WindowRequestCount = static_cast<int>(std::size(WindowRequestTable));
 
 void AnswerWindowRequest(const PostedRequest& request) {
   if (App.QuitRequested) return;

@@ -26,4 +26,5 @@ struct WindowRequestEntry {
   void (*Answer)(const PostedRequest& request);
 };
 
-extern const WindowRequestEntry WindowRequestTable[8];
+extern const WindowRequestEntry WindowRequestTable[];
+extern const int WindowRequestCount;

@@ -1,6 +1,7 @@
 // One text of the program in both its languages: the original Chinese, as
-// GB2312 bytes, and its English form in ASCII, drawn in the 8 x 8 font in the
-// same place. The texts table (common/texts.h) holds every text as one.
+// GB2312 bytes, and its English form in ASCII, drawn in the same place (in
+// the 8 x 16 font, screen/hztext.h). The texts table (common/texts.h) holds
+// every text as one.
 #pragma once
 
 #include <string_view>

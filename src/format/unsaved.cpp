@@ -1,7 +1,9 @@
 // The names of the kept unsaved pictures and their folder.
 #include "format/unsaved.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -60,4 +62,21 @@ std::string UnsavedStem(const std::string& name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\x7f') c = '_';
   if (!s.empty() && s[0] == '.') s[0] = '_';
   return s.empty() ? "picture" : s;
+}
+
+std::vector<UnsavedEntry> UnsavedEntries(const std::vector<std::string>& names) {
+  std::map<std::string, UnsavedEntry> byBase;
+  for (const std::string& file : names) {
+    UnsavedName n;
+    if (file.size() < 5 || !ParseUnsavedName(file, n) || UnsavedBase(n) + file.substr(file.size() - 4) != file) continue;
+    UnsavedEntry& e = byBase[UnsavedBase(n)];
+    e.Name = n;
+    e.Files.push_back(file);
+  }
+  std::vector<UnsavedEntry> entries;
+  for (auto& [base, e] : byBase) entries.push_back(std::move(e));
+  std::sort(entries.begin(), entries.end(), [](const UnsavedEntry& a, const UnsavedEntry& b) {
+    return a.Name.Time != b.Name.Time ? a.Name.Time > b.Name.Time : a.Name.Serial > b.Name.Serial;
+  });
+  return entries;
 }

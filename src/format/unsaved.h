@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 inline constexpr int UnsavedKept = 20;
 
@@ -25,6 +26,14 @@ struct UnsavedName {
 // false when a file name (with ".gsg" or ".png", or without) is none of them.
 std::string UnsavedBase(const UnsavedName& name);
 bool ParseUnsavedName(const std::string& file, UnsavedName& name);
+
+// The kept pictures among the names of a folder, newest first (by the time
+// in their names, then their serial): each with the names of its files.
+struct UnsavedEntry {
+  UnsavedName Name;
+  std::vector<std::string> Files;  // "NAME-YYYYMMDD-HHMMSS.gsg" and ".png", those there are
+};
+std::vector<UnsavedEntry> UnsavedEntries(const std::vector<std::string>& names);
 
 // The NAME for a picture named Utf8Name as the name field shows it: its last
 // part after any drive or folder, without its extension ("PIC" for

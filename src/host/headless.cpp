@@ -1,10 +1,12 @@
 // The headless backend: an in-memory screen that nobody sees, input played
 // from a script in virtual time (10 microseconds per poll), snapshots on the
-// script's command, and the end-of-script rule.
+// script's command, and the end-of-script rule. The magnifier's key is
+// taken (and nothing shows it).
 #include <cstdio>
 #include <optional>
 
 #include "host/backend.h"
+#include "host/magnifier.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
@@ -63,6 +65,7 @@ class HeadlessBackend : public DisplayBackend {
       }
       case ScriptEvent::Drag:  // played as its moves, press and release
       case ScriptEvent::Type: break;  // played as its keys
+      case ScriptEvent::Magnify: ToggleMagnifier(Magnifier); break;  // the host's: nothing shows it here
     }
   }
 

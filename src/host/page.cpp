@@ -1,7 +1,8 @@
 // The page backend of the browser build: the screen in the page's canvas
-// (frame.h: only what changed, the pointer drawn in), the page's mouse and
-// keyboard at the pace of pacing.h, and drive C: kept in the browser's
-// storage. The page's own side is web/library.js.
+// (frame.h: only what changed, the pointer drawn in), the host's views
+// (views.h: the magnifier, the keys panel) in canvases of their own, the
+// page's mouse and keyboard at the pace of pacing.h, and drive C: kept in the
+// browser's storage. The page's own side is web/library.js.
 //
 // The program polls in loops; the page gets its turn from the tick alone:
 // when the program has polled for a while and nothing came, the tick waits
@@ -19,9 +20,12 @@
 #include "host/backend.h"
 #include "host/frame.h"
 #include "host/keys.h"
+#include "host/keyspanel.h"
+#include "host/magnifier.h"
 #include "host/pacing.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "host/views.h"
 #include "host/windowkeys.h"
 #include "machine/clock.h"
 #include "machine/hostcalls.h"
@@ -34,6 +38,9 @@ extern "C" {
 void page_open(int width, int height);
 // Puts a rectangle of the frame (0xFFRRGGBB pixels, Width a row) into the canvas.
 void page_present(const uint32_t* pixels, int width, int x, int y, int w, int h);
+// Shows one of the host's views beside or over the screen (0 the magnifier,
+// 1 the keys panel): W x H pixels at the screen's scale; W 0 hides it.
+void page_view(int which, const uint32_t* pixels, int w, int h);
 // Takes the oldest input event of the page: 0 when none is waiting, else
 // its kind, with Fields (x, y, buttons) and for a key its name.
 int page_take_event(int* fields, char* name, int nameSize);
@@ -58,8 +65,8 @@ constexpr int64_t kTurnUs = 8000;        // the page's turn while the program is
 
 // The kinds of page_take_event.
 // A key's Buttons field is 1 for a window key (host/windowkeys.h), 0 for a
-// key of the program's.
-enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3 };
+// key of the program's; a wheel's is its direction, 1 up or -1 down.
+enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kWheel = 4 };
 
 class PageBackend : public DisplayBackend {
  public:
@@ -130,10 +137,33 @@ class PageBackend : public DisplayBackend {
     pollsSinceWait_ = 0;
   }
 
+  // The frame's changed rectangles, and the views that changed.
   bool Present() {
-    if (!UpdateFrame(frame_, rects_)) return false;
+    const bool changed = UpdateFrame(frame_, rects_);
+    const ViewChanges views = UpdateViews(views_, frame_, changed, 1);
+    if (!changed && !views.Any()) return false;
     ++frames_;
     for (const FrameRect& r : rects_) page_present(frame_.Pixels.data(), frame_.Width, r.X, r.Y, r.W, r.H);
+    int which = 0;
+    for (const HostView* v : {&views_.Magnifier, &views_.Panel}) {
+      const bool mine = which == 0 ? views.Magnifier : views.Panel;
+      if (views.Shown && !v->Shown) page_view(which, nullptr, 0, 0);
+      else if (mine) page_view(which, v->Pixels.data(), v->W, v->H);
+      ++which;
+    }
+    return true;
+  }
+
+  // While the keys panel is shown, a key or a press closes it and goes no
+  // further, nor the release of that press; true when the event was taken.
+  bool PanelTakes(int kind, int buttons) {
+    if (kind == kButtons && buttonsTaken_) {
+      if (buttons == 0) buttonsTaken_ = false;
+      return true;
+    }
+    if (!KeysPanel.Shown || !(kind == kKey || (kind == kButtons && buttons != 0))) return false;
+    CloseKeysPanel();
+    buttonsTaken_ = kind == kButtons;
     return true;
   }
 
@@ -148,6 +178,7 @@ class PageBackend : public DisplayBackend {
       in.X = fields[0];
       in.Y = fields[1];
       in.ArrivedUs = Microseconds();
+      if (PanelTakes(kind, fields[2])) continue;
       switch (kind) {
         case kMove: PacingAdd(pacing_, in); break;
         case kButtons: PacingAddButtons(pacing_, in, static_cast<uint16_t>(fields[2])); break;
@@ -159,6 +190,9 @@ class PageBackend : public DisplayBackend {
             PacingAdd(pacing_, in);
           }
           break;
+        case kWheel:
+          if (Magnifier.Shown) StepMagnification(Magnifier, fields[2]);
+          break;
         default: break;
       }
     }
@@ -168,10 +202,10 @@ class PageBackend : public DisplayBackend {
     switch (w.Does) {
       case HostKey::Request: PostWindowRequest(w.Request); break;
       case HostKey::Screenshot: DownloadScreen(); break;
-      case HostKey::FullScreen:
-      case HostKey::Magnifier:
-      case HostKey::Magnification:
-      case HostKey::KeysPanel: break;
+      case HostKey::Magnifier: ToggleMagnifier(Magnifier); break;
+      case HostKey::Magnification: PressMagnificationKey(Magnifier, w.Key); break;
+      case HostKey::KeysPanel: ShowKeysPanel(); break;
+      case HostKey::FullScreen: break;
     }
   }
 
@@ -193,6 +227,8 @@ class PageBackend : public DisplayBackend {
 
   bool open_ = false;
   FrameState frame_;
+  HostViews views_;
+  bool buttonsTaken_ = false;  // the press that closed the keys panel is down
   std::vector<FrameRect> rects_;
   InputPacing pacing_;
   std::vector<PacedInput> taken_;

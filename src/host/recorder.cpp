@@ -57,3 +57,8 @@ void RecordRequest(InputRecorder& r, int64_t us, WindowRequest request, const st
   if (!file.empty()) r.Text += " " + file;
   r.Text += "\n";
 }
+
+void RecordMagnify(InputRecorder& r, int64_t us) {
+  WaitUntil(r, us);
+  r.Text += "magnify\n";
+}

@@ -31,3 +31,5 @@ void RecordKey(InputRecorder& r, int64_t us, uint8_t ascii, uint8_t scan);
 // A request of the window's (its close button, a window key, a dropped file)
 // as its script line: its word, and for a drop the file's host path.
 void RecordRequest(InputRecorder& r, int64_t us, WindowRequest request, const std::string& file = {});
+// The magnifier shown or hidden by its window key: "magnify".
+void RecordMagnify(InputRecorder& r, int64_t us);

@@ -191,6 +191,11 @@ const Command kCommands[] = {
        t.Add(ScriptEvent::SnapCursor, 0, 0, a.Text);
        return true;
      }},
+    {"magnify", {}, "magnify takes nothing",
+     [](const Args&, Timeline& t, std::string&) {
+       t.Add(ScriptEvent::Magnify);
+       return true;
+     }},
     {"end", {{Arg::Rest}}, "", AddNothing, true},
 };
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 struct ScriptEvent {
-  // A Request is one of the window's (machine/requests.h), by its word.
-  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Request, Drag, Type };
+  // A Request is one of the window's (machine/requests.h), by its word;
+  // Magnify is the host's own window key that shows or hides the magnifier.
+  enum Kind { Move, Press, Release, Key, Snap, SnapCursor, Request, Drag, Type, Magnify };
   int64_t TimeUs = 0;  // when it takes effect: the first poll at or after this time
   Kind What = Move;
   int A = 0;           // x, the buttons, the key's character code or the request; a drag's first x

@@ -9,6 +9,8 @@
 
 #include "format/unsaved.h"
 #include "host/backend.h"
+#include "host/keyspanel.h"
+#include "host/magnifier.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/unsaved.h"
@@ -62,6 +64,8 @@ void FreshState() {
   Timer = TimerState{};
   WindowTitle = WindowTitleState{};
   Clipboard = ClipboardState{};
+  Magnifier = MagnifierState{};
+  KeysPanel = KeysPanelState{};
   ResetUnsavedKeeping();
 }
 

@@ -85,30 +85,17 @@ bool WritePng(std::FILE* f, const UnsavedPicture& p) {
   return WriteIndexedPng(f, p.Width, p.Height, p.Pixels.data(), palette);
 }
 
-// Removes the oldest kept pictures beyond the newest UnsavedKept: the names
-// of the folder's form only, by their time.
+// Removes the oldest kept pictures beyond the newest UnsavedKept, with both
+// their files; no other file of the folder.
 void KeepNewest(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (!d) return;
-  std::map<std::string, std::vector<std::string>> byBase;  // the base's files
-  std::vector<std::pair<std::string, std::string>> order;  // (time and serial, base)
-  while (dirent* e = readdir(d)) {
-    UnsavedName n;
-    const std::string file = e->d_name;
-    if (file.size() < 5 || !ParseUnsavedName(file, n) || UnsavedBase(n) + file.substr(file.size() - 4) != file)
-      continue;
-    std::vector<std::string>& files = byBase[UnsavedBase(n)];
-    if (files.empty()) {
-      char serial[8];
-      std::snprintf(serial, sizeof serial, "%04d", n.Serial);
-      order.push_back({n.Time + serial, UnsavedBase(n)});
-    }
-    files.push_back(file);
-  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) names.push_back(e->d_name);
   closedir(d);
-  std::sort(order.begin(), order.end(), std::greater<>());
-  for (size_t i = UnsavedKept; i < order.size(); ++i)
-    for (const std::string& file : byBase[order[i].second]) unlink((dir + "/" + file).c_str());
+  const std::vector<UnsavedEntry> entries = UnsavedEntries(names);
+  for (size_t i = UnsavedKept; i < entries.size(); ++i)
+    for (const std::string& file : entries[i].Files) unlink((dir + "/" + file).c_str());
 }
 
 // Writes the picture handed over last; false (with the reason kept) when it

@@ -1,8 +1,9 @@
 // The window backend: an SDL2 window that shows the frame (frame.h) at an
-// integer scale, sharp and centred, presenting only what changed; the real
-// mouse and keyboard reach the mouse driver and the DOS keyboard buffer at the
-// pace of pacing.h. Between the program's polls the process sleeps until the
-// next event whenever the program only waits.
+// integer scale, sharp and centred, presenting only what changed, and the
+// host's views (views.h: the magnifier, the keys panel) beside or over it;
+// the real mouse and keyboard reach the mouse driver and the DOS keyboard
+// buffer at the pace of pacing.h. Between the program's polls the process
+// sleeps until the next event whenever the program only waits.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -17,11 +18,15 @@
 #include "host/backend.h"
 #include "host/frame.h"
 #include "host/keys.h"
+#include "host/keyspanel.h"
+#include "host/magnifier.h"
 #include "host/pacing.h"
 #include "host/recorder.h"
-#include "host/windowkeys.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "host/views.h"
+#include "host/window_views.h"
+#include "host/windowkeys.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
 #include "machine/mousedrv.h"
@@ -204,6 +209,10 @@ class WindowBackend : public DisplayBackend {
 
   void Close() override {
     if (window_) WriteStats();
+    for (SDL_Texture*& t : viewTextures_) {
+      if (t) SDL_DestroyTexture(t);
+      t = nullptr;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     // The window goes, but SDL's connections to the X server stay open until
@@ -319,14 +328,49 @@ class WindowBackend : public DisplayBackend {
     return get && !SoftwareGl(reinterpret_cast<const char*>(get(kGlRenderer)));
   }
 
-  // The frame's place in the window as it is now; the window is drawn whole
-  // at the next present.
+  // The frame's place in the window as it is now, and the views' beside or
+  // over it; the window is drawn whole at the next present.
   void Layout() {
     int w = width_, h = height_;
     SDL_GetWindowSize(window_, &w, &h);
     view_ = FitFrame(w, h, width_, height_);
+    if (Magnifier.Shown) magnifierAt_ = MagnifierPlace(w, h);
+    else magnifierAt_ = ViewPlace{};
+    if (KeysPanel.Shown) {
+      const KeysPanelLayout l = LayOutKeysPanel();
+      HostView size;
+      size.W = l.Width * view_.Scale;
+      size.H = l.Height * view_.Scale;
+      panelAt_ = PlacePanel(w, view_, width_, height_, size, magnifierAt_);
+    }
     surface_ = nullptr;
     InvalidateFrame(frame_);
+  }
+
+  // The magnifier's place for the pointer where it is now; the frame's place
+  // follows it.
+  ViewPlace MagnifierPlace(int w, int h) {
+    const FrameView fitted = FitFrame(w, h, width_, height_);
+    const int wx = fitted.X + MouseDriver.X * fitted.Scale, wy = fitted.Y + MouseDriver.Y * fitted.Scale;
+    return PlaceMagnifier(w, h, view_, width_, height_, wx, wy, magnifierAt_);
+  }
+
+  // True when the magnifier over the frame has to move away from the pointer.
+  bool MagnifierMoves() {
+    if (!Magnifier.Shown || magnifierAt_.Beside) return false;
+    int w = width_, h = height_;
+    SDL_GetWindowSize(window_, &w, &h);
+    FrameView keep = view_;
+    const ViewPlace p = MagnifierPlace(w, h);
+    view_ = keep;
+    return !(p == magnifierAt_);
+  }
+
+  // The window takes the width it wants for the magnifier, in window mode.
+  void FitWindowToViews() {
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+      GrowForViews(window_, width_, height_, scale_, movedFromX_);
+    Layout();
   }
 
   // The picture's name in the window's title, set only when it changed (or
@@ -343,16 +387,38 @@ class WindowBackend : public DisplayBackend {
     titleShown_ = WindowTitle.Changes;
   }
 
-  // Presents what differs from the frame presented last; true when something did.
+  // Presents what differs from the frame presented last, and the views that
+  // changed; true when something did. A view shown or hidden, or the
+  // magnifier moving away from the pointer, lays the window out anew.
   bool Present() {
-    if (!UpdateFrame(frame_, rects_)) return false;
+    bool frameChanged = UpdateFrame(frame_, rects_);
+    ViewChanges views = UpdateViews(views_, frame_, frameChanged, view_.Scale);
+    if (views.Shown || MagnifierMoves()) {
+      Layout();
+      frameChanged = UpdateFrame(frame_, rects_);
+      views = UpdateViews(views_, frame_, true, view_.Scale);
+    }
+    if (!frameChanged && !views.Any()) return false;
     ++frames_;
-    if (renderer_) PresentWithRenderer();
-    else PresentOnSurface();
+    if (renderer_) PresentWithRenderer(views);
+    else PresentOnSurface(views);
     return true;
   }
 
-  void PresentWithRenderer() {
+  // The shown views with their places, the magnifier first.
+  struct PlacedView {
+    const HostView* View;
+    ViewPlace At;
+    bool Changed;
+  };
+  std::vector<PlacedView> ShownViews(const ViewChanges& c) const {
+    std::vector<PlacedView> v;
+    if (views_.Magnifier.Shown) v.push_back({&views_.Magnifier, magnifierAt_, c.Magnifier});
+    if (views_.Panel.Shown) v.push_back({&views_.Panel, panelAt_, c.Panel});
+    return v;
+  }
+
+  void PresentWithRenderer(const ViewChanges& changes) {
     for (const FrameRect& r : rects_) {
       const SDL_Rect rect{r.X, r.Y, r.W, r.H};
       SDL_UpdateTexture(texture_, &rect, frame_.Pixels.data() + static_cast<size_t>(r.Y) * width_ + r.X,
@@ -362,12 +428,14 @@ class WindowBackend : public DisplayBackend {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    for (const PlacedView& p : ShownViews(changes))
+      RenderView(renderer_, viewTextures_[p.View == &views_.Panel ? 1 : 0], *p.View, p.At, p.Changed);
     SDL_RenderPresent(renderer_);
   }
 
   // The changed rectangles scaled into the window's own surface by repeating
   // each pixel, and only they sent to the display.
-  void PresentOnSurface() {
+  void PresentOnSurface(const ViewChanges& changes) {
     if (!surface_) {
       surface_ = SDL_GetWindowSurface(window_);
       if (!surface_ || surface_->format->BytesPerPixel != 4) {
@@ -403,6 +471,12 @@ class WindowBackend : public DisplayBackend {
                       reinterpret_cast<uint8_t*>(row) + cut.x * 4, static_cast<size_t>(cut.w) * 4);
       }
       sent_.push_back(cut);
+    }
+    // The views: one that changed, and one over the frame after the frame was drawn under it.
+    for (const PlacedView& p : ShownViews(changes)) {
+      if (!p.Changed && !wholeSurface_ && (p.At.Beside || rects_.empty())) continue;
+      SDL_Rect sent;
+      if (CopyViewToSurface(*p.View, p.At, surface_, sent)) sent_.push_back(sent);
     }
     if (wholeSurface_) {
       SDL_UpdateWindowSurface(window_);
@@ -449,9 +523,13 @@ class WindowBackend : public DisplayBackend {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) PointerFromHost();
         break;
       case SDL_MOUSEMOTION: MoveTo(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEWHEEL:
+        if (Magnifier.Shown && e.wheel.y != 0) StepMagnification(Magnifier, e.wheel.y > 0 ? 1 : -1);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (PanelTakes(e.button.button, down)) break;
         if (e.button.button == SDL_BUTTON_LEFT) left_ = down;
         if (e.button.button == SDL_BUTTON_RIGHT) right_ = down;
         if (e.button.button == SDL_BUTTON_MIDDLE) middle_ = down;
@@ -459,9 +537,18 @@ class WindowBackend : public DisplayBackend {
         PacingAddButtons(pacing_, At(e.button.x, e.button.y), buttons);
         break;
       }
-      case SDL_KEYDOWN: Key(e.key.keysym); break;
+      case SDL_KEYDOWN:
+        // Any key closes the keys panel, and goes no further: nor its text.
+        if (KeysPanel.Shown) {
+          CloseKeysPanel();
+          textTaken_ = true;
+          break;
+        }
+        Key(e.key.keysym);
+        break;
+      case SDL_KEYUP: textTaken_ = false; break;
       case SDL_TEXTINPUT: {
-        if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
+        if (textTaken_ || SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
         for (const char* p = e.text.text; *p; ++p) {
           auto c = static_cast<unsigned char>(*p);
           if (c >= 32 && c < 127) QueueKey(c, 0);
@@ -470,6 +557,21 @@ class WindowBackend : public DisplayBackend {
       }
       default: break;
     }
+  }
+
+  // A press closes the keys panel and goes no further, nor its release.
+  bool PanelTakes(uint8_t button, bool down) {
+    const uint8_t bit = static_cast<uint8_t>(1u << (button & 7));
+    if (down && KeysPanel.Shown) {
+      CloseKeysPanel();
+      buttonsTaken_ |= bit;
+      return true;
+    }
+    if (!down && (buttonsTaken_ & bit)) {
+      buttonsTaken_ &= static_cast<uint8_t>(~bit);
+      return true;
+    }
+    return false;
   }
 
   // A move of the pointer to a place in the window, in the queue.
@@ -518,8 +620,15 @@ class WindowBackend : public DisplayBackend {
       case HostKey::FullScreen: ToggleFullScreen(); break;
       case HostKey::Screenshot: SnapshotToStartFolder(); break;
       case HostKey::Magnifier:
-      case HostKey::Magnification:
-      case HostKey::KeysPanel: break;
+        ToggleMagnifier(Magnifier);
+        FitWindowToViews();
+        if (Recording()) {
+          RecordMagnify(recorder_, Microseconds());
+          FlushRecording();
+        }
+        break;
+      case HostKey::Magnification: PressMagnificationKey(Magnifier, w.Key); break;
+      case HostKey::KeysPanel: ShowKeysPanel(); break;
     }
   }
 
@@ -528,7 +637,7 @@ class WindowBackend : public DisplayBackend {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Back in the window: its own size again, also where the desktop did not
     // carry out the switch.
-    if (full) SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+    if (full) SDL_SetWindowSize(window_, WindowWidthForViews(width_, scale_), height_ * scale_);
     Layout();
     PointerFromHost();
   }
@@ -627,6 +736,13 @@ class WindowBackend : public DisplayBackend {
   int scale_ = 1;
   FrameView view_;
   FrameState frame_;
+  HostViews views_;
+  ViewPlace magnifierAt_;
+  ViewPlace panelAt_;
+  SDL_Texture* viewTextures_[2] = {nullptr, nullptr};  // the magnifier's and the panel's, with a renderer
+  bool textTaken_ = false;     // the key that closed the keys panel: its text goes no further
+  uint8_t buttonsTaken_ = 0;   // the buttons whose press closed it: their release goes no further
+  int movedFromX_ = -1;        // where the window stood before it moved left to grow
   std::vector<FrameRect> rects_;
   std::vector<SDL_Rect> sent_;
   InputPacing pacing_;

@@ -1,14 +1,17 @@
 // The queue of the window's requests and their names.
 #include "machine/requests.h"
 
+#include <iterator>
+
 WindowRequestState WindowRequests;
 
-const WindowRequestName WindowRequestNames[8] = {
+const WindowRequestName WindowRequestNames[] = {
     {WindowRequest::Close, "close", false}, {WindowRequest::Undo, "undo", false},
     {WindowRequest::Redo, "redo", false},   {WindowRequest::Copy, "copy", false},
     {WindowRequest::Paste, "paste", false}, {WindowRequest::Drop, "drop", true},
     {WindowRequest::Fill, "fill", false},   {WindowRequest::Pick, "pick", false},
 };
+const int WindowRequestNameCount = static_cast<int>(std::size(WindowRequestNames));
 
 namespace {
 

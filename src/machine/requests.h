@@ -28,7 +28,8 @@ struct WindowRequestName {
   const char* Word;
   bool TakesFile;
 };
-extern const WindowRequestName WindowRequestNames[8];
+extern const WindowRequestName WindowRequestNames[];
+extern const int WindowRequestNameCount;
 // The row of a script's word, or nullptr.
 const WindowRequestName* WindowRequestOfWord(std::string_view word);
 // The script's word for a request.

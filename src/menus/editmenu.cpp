@@ -235,14 +235,16 @@ void UnmarkBlock() {
   if (App.BlockDefined) CancelBlock();
 }
 
-const MenuTable kLineTypeMenu{&MenuA, 130, 60, 110, Text::LineTypeItems, 5, nullptr};
+// In English the Edit menu is wider, and its two sub-menus open right of
+// its items' labels.
+const MenuTable kLineTypeMenu{&MenuA, 130, 60, 110, Text::LineTypeItems, 5, nullptr, {180, 60, 110}};
 
 const MenuItemEntry kScreenItems[3] = {
     {nullptr, nullptr, [](uint16_t) { FullScreen(); }},        // "全屏"
     {nullptr, nullptr, [](uint16_t) { Restore(); }},           // "恢复"
     {nullptr, nullptr, [](uint16_t) { RecallFirstStore(); }},  // "映像"
 };
-const MenuTable kScreenMenu{&MenuB, 130, 280, 110, Text::ScreenItems, 3, kScreenItems};
+const MenuTable kScreenMenu{&MenuB, 130, 280, 110, Text::ScreenItems, 3, kScreenItems, {180, 280, 120}};
 
 // The Edit menu's items: the line type and the screen open a sub-menu over
 // it; every command runs once the menus have closed.
@@ -256,7 +258,7 @@ const MenuItemEntry kEditItems[8] = {
     {nullptr, nullptr, [](uint16_t) { SaveBlock(); }},     // "块存盘"
     {&kScreenMenu, nullptr, nullptr},                      // "屏幕"
 };
-const MenuTable kEditMenu{&MenuC, 70, 60, 110, Text::EditMenuItems, 8, kEditItems};
+const MenuTable kEditMenu{&MenuC, 70, 60, 110, Text::EditMenuItems, 8, kEditItems, {70, 60, 120}};
 
 }  // namespace
 

@@ -73,7 +73,7 @@ bool NameAndStore(const std::string& name) {
   return true;
 }
 
-void Open() {
+void OpenPicture() {
   App.WorkFileName = "*.gsg";
   GetFileName(App.WorkFileName);
   const std::string& w = App.WorkFileName;
@@ -105,7 +105,7 @@ void Open() {
   }
 }
 
-void New() {
+void NewPicture() {
   HideMouse();
   BeginStep();
   BeginDrawing();
@@ -118,7 +118,7 @@ void New() {
 
 // The picture is saved where it was opened or last saved, whatever the
 // current directory is now.
-void Save() {
+void SavePicture() {
   if (App.PictureName == Text::Untitled.Chinese) {
     SaveAs();
     return;
@@ -133,7 +133,7 @@ void Save() {
   ShowMouse();
 }
 
-void Delete() {
+void DeleteFile() {
   GetFileName(App.TypedFileName);
   const std::string& w = App.WorkFileName;
   if (IsProgramFile(w)) {
@@ -203,12 +203,12 @@ namespace {
 
 // The File menu's items, in the order of its texts: each runs once the menu has closed.
 const MenuItemEntry kFileItems[7] = {
-    {nullptr, nullptr, [](uint16_t) { Open(); }},             // "打 开"
-    {nullptr, nullptr, [](uint16_t) { New(); }},              // "新 建"
+    {nullptr, nullptr, [](uint16_t) { OpenPicture(); }},      // "打 开"
+    {nullptr, nullptr, [](uint16_t) { NewPicture(); }},       // "新 建"
     {nullptr, nullptr, [](uint16_t) { ChangeDirectory(); }},  // "路 径"
-    {nullptr, nullptr, [](uint16_t) { Save(); }},             // "存 盘"
+    {nullptr, nullptr, [](uint16_t) { SavePicture(); }},      // "存 盘"
     {nullptr, nullptr, [](uint16_t) { SaveAs(); }},           // "另存为.."
-    {nullptr, nullptr, [](uint16_t) { Delete(); }},           // "删 除"
+    {nullptr, nullptr, [](uint16_t) { DeleteFile(); }},       // "删 除"
     {nullptr, nullptr, [](uint16_t) { AskExit(); }},          // "退 出"
 };
 const MenuTable kFileMenu{&MenuC, 3, 60, 110, Text::FileMenuItems, 7, kFileItems};

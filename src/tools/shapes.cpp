@@ -21,7 +21,8 @@ struct ShapeRun {
   bool HasCentre = false;  // the circle tool: a centre is set and the square around it saved
   SavedImage Square;
   bool BlockRuns = false;  // the block tool: it has control,
-  bool HasPress = false;   // and has drawn an outline
+  bool HasPress = false;   // and has drawn an outline;
+  uint16_t BlockColour = 0;  // the drawing colour it gives back when it ends
 };
 ShapeRun run;
 
@@ -194,7 +195,7 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
   run.HasPress = false;
   RubberBand outline;
   SetWriteMode(XORPut);
-  const uint16_t colour = GetColor();
+  run.BlockColour = GetColor();
   SetColor(BlockOutlineColour);
   LineSettingsType line;
   GetLineSettings(line);
@@ -224,15 +225,30 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block) {
   if (!run.HasPress) App.BlockDefined = false;
   run.BlockRuns = run.HasPress = false;
   SetWriteMode(CopyPut);
-  SetColor(colour);
+  SetColor(run.BlockColour);
   SetLineStyle(line.LineStyle, 0, line.Thickness);
 }
 
 void DropBlock() {
   if (!App.BlockDefined) return;
-  // The block tool marks the block as it starts, before its first outline.
-  if (!(run.BlockRuns && !run.HasPress)) ToggleBlockOutline();
+  if (BlockOutlineShown()) ToggleBlockOutline();
   App.BlockDefined = false;
+}
+
+bool BlockOutlineShown() { return App.BlockDefined && !(run.BlockRuns && !run.HasPress); }
+
+uint16_t DrawingColour() { return run.BlockRuns ? run.BlockColour : GetColor(); }
+
+void SetDrawingColour(uint16_t colour) {
+  if (colour == DrawingColour()) return;
+  if (run.BlockRuns) {
+    run.BlockColour = colour;
+    return;
+  }
+  SetColor(colour);
+  // The band on the screen was drawn in XOR in the colour before: drawn
+  // again in this one it would not go away. It stays as it is drawn.
+  run.HasBand = false;
 }
 
 void RubberBandForgets() { run.HasBand = false; }
@@ -242,5 +258,8 @@ void CircleForgets() {
   run.HasCentre = false;
 }
 
-// An undo or a redo took the outline off with the block (DropBlock).
-void BlockForgets() { run.HasPress = false; }
+// An undo or a redo took the outline off with the block (DropBlock). A fill
+// puts the outline back over the picture it changed: the block stays marked.
+void BlockForgets() {
+  if (!App.BlockDefined) run.HasPress = false;
+}

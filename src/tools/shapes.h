@@ -39,6 +39,17 @@ void BlockTool(int x1, int y1, int x2, int y2, Rect16& block);
 // Before an undo or a redo: takes the block outline off the screen, if it is
 // on, and cancels the block. Leaves the write mode at copy.
 void DropBlock();
+// True when the block's outline is on the screen: a block is marked, and the
+// block tool, which marks it as it starts, has drawn its first outline.
+bool BlockOutlineShown();
+
+// The user's drawing colour: the graphics library's, or while the block tool
+// draws its outline in a colour of its own, the one it gives back as it ends.
+uint16_t DrawingColour();
+// Makes Colour the drawing colour, where DrawingColour keeps it. A line or
+// rectangle of a run that a right press would take away stays in the
+// picture: it was drawn in XOR in the colour before.
+void SetDrawingColour(uint16_t colour);
 
 // The shape tools' entries in the tool table for an undo or a redo while
 // they have control: each forgets what it keeps of the picture (the line or

@@ -1,6 +1,8 @@
 // The table of the drawing tools.
 #include "tools/toolbox.h"
 
+#include <iterator>
+
 #include "common/globals.h"
 #include "common/texts.h"
 #include "picture/history.h"
@@ -20,7 +22,7 @@ void RunBlock(const Rect16& c) { BlockTool(c.X1, c.Y1, c.X2, c.Y2, App.BlockRect
 
 }  // namespace
 
-const ToolEntry ToolTable[7] = {
+const ToolEntry ToolTable[] = {
     {Tool::Pen, RunPen, 1, 0, nullptr, false, false, nullptr},                          // "画笔"
     {Tool::Brush, RunBrush, 2, 0, nullptr, false, false, nullptr},                      // "刷子"
     {Tool::Circle, RunCircle, 3, 1, nullptr, false, true, CircleForgets},               // "多用板", "正圆"
@@ -29,6 +31,7 @@ const ToolEntry ToolTable[7] = {
     {Tool::Line, RunLine, 3, 4, nullptr, false, true, RubberBandForgets},               // "多用板", "直尺"
     {Tool::Block, RunBlock, 0, 0, nullptr, true, false, BlockForgets},                  // the Edit menu's "定义块"
 };
+const int ToolCount = static_cast<int>(std::size(ToolTable));
 
 const ToolEntry& ToolEntryOf(int16_t number) {
   for (const ToolEntry& t : ToolTable)

@@ -36,7 +36,8 @@ struct ToolEntry {
   void (*PictureReplaced)();
 };
 
-extern const ToolEntry ToolTable[7];
+extern const ToolEntry ToolTable[];
+extern const int ToolCount;
 
 // The entry of a tool's number; the pen's for a number without a tool of its own.
 const ToolEntry& ToolEntryOf(int16_t number);

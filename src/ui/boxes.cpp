@@ -24,6 +24,11 @@ bool PointerOn(const Rect16& b) { return PointInRect(MouseState.X, MouseState.Y,
 
 void DrawButton(const Rect16& b) { DrawBevelBox(b.X1, b.Y1, b.X2, b.Y2, 7, false); }
 
+// A button's caption at (X, Y), or in English centred on the button's face.
+void DrawButtonCaption(int x, int y, std::string_view text, const Rect16& b) {
+  DrawCaption(x, y, text, 8, b.X1 + 1, b.X2 - 1);
+}
+
 // Puts the saved area back at its top-left corner and frees it.
 void Restore(SavedImage& back, int x, int y) {
   HideMouse();
@@ -43,7 +48,7 @@ void MessageBox(std::string_view title, std::string_view text) {
   SetFillStyle(SolidFill, 1);
   Bar(152, 153, 379, 175);
   DrawHzText(155, 158, titleCopy, 4);
-  DrawHzText(255, 240, Text::OkCaption, 8);
+  DrawButtonCaption(255, 240, Text::OkCaption, kMessageButton);
   DrawHzText(170, 195, textCopy, 0);
   ShowMouse();
 
@@ -75,11 +80,11 @@ int16_t ChoiceBox(std::string_view title, std::string_view caption1, std::string
   if (twoButtons) {
     DrawButton(kChoiceFirst);
     DrawButton(kChoiceSecond);
-    DrawHzText(210, 228, first, 8);
-    DrawHzText(295, 228, second, 8);
+    DrawButtonCaption(210, 228, first, kChoiceFirst);
+    DrawButtonCaption(295, 228, second, kChoiceSecond);
   } else {
     DrawButton(kChoiceOnly);
-    DrawHzText(245, 228, first, 8);
+    DrawButtonCaption(245, 228, first, kChoiceOnly);
   }
   if (lower.empty()) {
     DrawHzText(155, 180, upper, 8);

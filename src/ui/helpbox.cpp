@@ -23,8 +23,8 @@ void HelpBox() {
   for (int i = 0; i < 5; ++i) DrawHzText(140, 105 + 20 * i, Text::HelpLines[i], 0);
   DrawHzText(320, 215, Text::HelpCredit1, 4);
   DrawHzText(365, 245, Text::HelpCredit2, 0);
-  DrawHzText(168, 215, Text::Ok, 0);
-  DrawHzText(168, 250, Text::DetailsButton, 0);
+  DrawCaption(168, 215, Text::Ok, 0, 161, 209);
+  DrawCaption(168, 250, Text::DetailsButton, 0, 161, 209);
   ShowMouse();
 
   // Enter closes the box wherever the pointer is; the buttons answer only

@@ -104,9 +104,9 @@ void InputBox(std::string_view caption, std::string& text) {
   SetFillStyle(EmptyFill, 0);
   Bar(120, 120, 330, 150);
   DrawBevelBox(150, 172, 200, 200, 7, false);
-  DrawHzText(157, 178, Text::Ok, 8);
+  DrawCaption(157, 178, Text::Ok, 8, 151, 199);
   DrawBevelBox(250, 172, 300, 200, 7, false);
-  DrawHzText(258, 178, Text::Cancel, 8);
+  DrawCaption(258, 178, Text::Cancel, 8, 251, 299);
   DrawHzText(170, 103, captionCopy, 8);
   // The red group frame round the field, open at the top where the caption stands.
   SetColor(4);

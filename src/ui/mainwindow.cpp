@@ -79,7 +79,10 @@ void DrawMainWindow() {
   const Rect16& b = l.MenuButtons[0];
   DrawPanelRow(PanelRow::Across, b.X1, b.Y1, b.X2 - b.X1, b.Y2 - b.Y1, l.MenuButtons[1].X1 - b.X2, 8, false);
   DrawBevelBox(l.TitleBox.X1, l.TitleBox.Y1, l.TitleBox.X2, l.TitleBox.Y2, 8, false);
-  for (int k = 0; k < 8; ++k) DrawHzText(l.Captions[k].X, l.Captions[k].Y, Text::MenuCaptions[k], 8);
+  for (int k = 0; k < 8; ++k) {
+    const Rect16& button = l.MenuButtons[k];
+    DrawCaption(l.Captions[k].X, l.Captions[k].Y, Text::MenuCaptions[k], 8, button.X1 + 1, button.X2 - 1);
+  }
   DrawHzText(l.NameLabel.X, l.NameLabel.Y, Text::NameLabel, 8);
   DrawNameField();
   DrawHzText(l.Title.X, l.Title.Y, Text::Title, 15);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "input/mouse.h"
+#include "machine/language.h"
 #include "machine/graph.h"
 #include "screen/geometry.h"
 #include "screen/hztext.h"
@@ -162,7 +163,9 @@ const MenuItemEntry* EntryOf(const MenuTable& menu, uint16_t k) {
 }
 
 uint16_t OpenMenu(const MenuTable& menu) {
-  SetUpMenu(*menu.Record, menu.Left, menu.Top, menu.Width, menu.Texts, menu.Count);
+  const bool english = TextLanguage() == Language::English && menu.English.Width > 0;
+  if (english) SetUpMenu(*menu.Record, menu.English.Left, menu.English.Top, menu.English.Width, menu.Texts, menu.Count);
+  else SetUpMenu(*menu.Record, menu.Left, menu.Top, menu.Width, menu.Texts, menu.Count);
   return ListMenu(*menu.Record);
 }
 

@@ -55,6 +55,13 @@ struct MenuItemEntry {
   void (*AfterClose)(uint16_t sub);
 };
 
+// Where a menu opens in English, for a menu whose English texts want more
+// room, or whose sub-menu would cover the item that opens it there; a Width
+// of 0 keeps the place of the Chinese menu.
+struct MenuPlacement {
+  int Left = 0, Top = 0, Width = 0;
+};
+
 // A menu: the record it is drawn with, where it opens, its texts and, for
 // each of them, what choosing it does.
 struct MenuTable {
@@ -63,6 +70,7 @@ struct MenuTable {
   const Text::Phrase* Texts;
   uint16_t Count;
   const MenuItemEntry* Items;  // Count of them; nullptr: choosing does nothing of its own
+  MenuPlacement English = {};
 };
 
 // Opens the menu, lets the user choose and does what the item chosen does:
