@@ -1,8 +1,9 @@
 // A drawing kept past its end: the picture with unsaved changes goes into
 // the folder of unsaved pictures as a GSG picture and a PNG when the program
 // ends (Exit, the close question, the end of its script), when the window is
-// asked to close, and every 30 s of its time while it has unsaved changes, so
-// that a kill loses at most that much; nothing goes there without unsaved
+// asked to close, when the program leaves it for another drawing, and every
+// 30 s of its time while it has unsaved changes, so that a kill loses at
+// most that much; nothing goes there without unsaved
 // changes, nor from a headless run without QUILMARA_UNSAVED. quilmara-gsg
 // lists what is kept and copies it out. Through the real program.
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(UnsavedPictures, AnEndWithUnsavedChangesKeepsThePictureAndOneWithoutKeepsNo
       {"Exit after the stroke was saved", Stroke() + File(5) + Answer("P") + CloseMessage(), kExit, 0, false},
       {"Exit after a stroke saved and one more", Stroke() + File(5) + Answer("P") + CloseMessage() + Stroke(1),
        kExit, 0, true},
-      {"Exit after a New", Stroke() + File(2), kExit, 0, false},
+      {"Exit after a stroke undone and a New", Stroke() + "undo\n" + File(2), kExit, 0, false},
       {"Exit with nothing drawn", "", kExit, 0, false},
   };
   for (const Case& c : cases) {
@@ -163,6 +164,45 @@ TEST(UnsavedPictures, AKillAfterTheIntervalFindsThePictureKept) {
     Snapshot drawn;
     ASSERT_TRUE(ReadSnapshot(r / "drawn.png", drawn)) << c.Label;
     ExpectKeptCanvas(r / "unsaved", kept[0], drawn, "未命名", c.Label);
+  }
+}
+
+// A drawing left with unsaved changes (nothing asks first: New, Open, the
+// full-screen canvas, a redo into the drawing an Open began) is kept at
+// once, as the canvas showed it last; one left without unsaved changes is
+// not.
+TEST(UnsavedPictures, ADrawingLeftWithUnsavedChangesIsKeptAtOnce) {
+  const std::string drawn = Shot("drawn.png");
+  struct Case {
+    const char* Label;
+    std::string Session;  // the kill follows
+    const char* Stem;     // the picture kept, or none
+  };
+  const Case cases[] = {
+      {"a stroke, then New", Stroke() + drawn + File(2), "未命名"},
+      {"a stroke, then Open", Stroke() + drawn + File(1) + Answer("PIC"), "未命名"},
+      {"a stroke, then the full-screen canvas", Stroke() + drawn + Screen(1) + No() + OnlyButton(), "未命名"},
+      {"a stroke, Open, the Open undone and redone", Stroke() + drawn + File(1) + Answer("PIC") + "undo\nredo\n",
+       "未命名"},
+      {"Open, a stroke, then New", File(1) + Answer("PIC") + Stroke() + drawn + File(2), "PIC"},
+      {"a stroke saved, then New", Stroke() + File(5) + Answer("Q") + CloseMessage() + drawn + File(2), nullptr},
+      {"a stroke undone, then New", Stroke() + "undo\n" + drawn + File(2), nullptr},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.Files["quilmara.dat"] = kSettingsFile;
+    o.Files["PIC.GSG"] = GsgFile(30, 20, 0, [](int x, int y) { return Pattern(x, y, 3); });
+    o.Env["QUILMARA_UNSAVED"] = "unsaved";
+    o.Script = Move(5, 300) + c.Session + Move(5, 300) + "snap killed.png\nwait 100000\n";
+    o.KillWhen = [](const std::string& dir) { return Exists(dir + "/killed.png"); };
+    const RunResult r = RunQuilmara(o);
+    ASSERT_TRUE(Exists(r / "killed.png")) << c.Label;
+    const std::vector<std::string> kept = KeptPairs(r / "unsaved", c.Label);
+    ASSERT_EQ(kept.size(), c.Stem ? 1u : 0u) << c.Label;
+    if (!c.Stem) continue;
+    Snapshot s;
+    ASSERT_TRUE(ReadSnapshot(r / "drawn.png", s)) << c.Label;
+    ExpectKeptCanvas(r / "unsaved", kept[0], s, c.Stem, c.Label);
   }
 }
 

@@ -149,6 +149,10 @@ void KeepUnsavedWhenDue() {
   Keep();
 }
 
+void HostKeepUnsavedNow() {
+  if (!Host.UnsavedDir.empty() && Unsaved.Unsaved && Unsaved.Changes != keeping.Written) Keep();
+}
+
 void KeepUnsavedAtEnd() {
   if (Host.UnsavedDir.empty() || !Unsaved.Unsaved) return;
   if (Unsaved.Changes != keeping.Written) Keep();

@@ -1,9 +1,11 @@
 // The host's keeping of the picture with unsaved changes (machine/unsaved.h):
 // written into the folder of unsaved pictures (format/unsaved.h), outside the
 // DOS drives, as a GSG picture and a PNG beside it, when it has been unsaved
-// for KeepIntervalUs, at most every KeepIntervalUs after that, as soon as the
-// window is asked to close, and at the end of the process. A later copy of
-// the same drawing in one run takes the place of the earlier one.
+// for KeepIntervalUs, at most every KeepIntervalUs after that, when the
+// program leaves that drawing for another (HostKeepUnsavedNow,
+// machine/unsaved.h), as soon as the window is asked to close, and at the
+// end of the process. A later copy of the same drawing in one run takes the
+// place of the earlier one.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The picture with unsaved changes, between the program and the host: the
 // program hands it over as each completed step leaves it, and the host keeps
 // it outside the drives (in its folder of unsaved pictures) when it has been
-// unsaved for a while, when the window is asked to close and when the
-// process ends.
+// unsaved for a while, when the program leaves that drawing for another,
+// when the window is asked to close and when the process ends.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +32,10 @@ extern UnsavedState Unsaved;
 void OfferUnsavedPicture(UnsavedPicture picture);
 // The program: the picture on the screen has no unsaved changes (any more).
 void NothingUnsaved();
+
+// The host, called by the program when it leaves a drawing that has
+// unsaved changes (an Open, a New, a fresh full-screen canvas, an undo or a
+// redo into another drawing): the picture handed over last, that drawing's, is kept
+// at once, for nothing asks before a drawing is left. The host defines it
+// (host/unsaved.cpp).
+void HostKeepUnsavedNow();

@@ -126,11 +126,15 @@ std::string FileAt(size_t k) {
 }
 
 // After every change of the state on the screen or of what is saved: the
-// window's title marks unsaved changes, and the picture goes to the keeping.
+// window's title marks unsaved changes, and the picture goes to the keeping;
+// a drawing left with unsaved changes is kept first.
 void Changed() {
+  static uint32_t shown = 0;  // the drawing the last change showed
   const bool unsaved = PictureUnsaved();
   MarkWindowTitleUnsaved(unsaved);
-  KeepPicture(unsaved, CurrentDrawing());
+  if (CurrentDrawing() != shown) KeepLeftDrawing();
+  shown = CurrentDrawing();
+  KeepPicture(unsaved, shown);
 }
 
 // A history with no step, of the current drawing area, that begins in the

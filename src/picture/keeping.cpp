@@ -33,3 +33,7 @@ void KeepPicture(bool unsaved, uint32_t drawing) {
   SetWriteMode(mode);
   OfferUnsavedPicture(std::move(p));
 }
+
+void KeepLeftDrawing() {
+  if (Unsaved.Unsaved) HostKeepUnsavedNow();
+}

@@ -9,3 +9,7 @@
 // outline left out) goes to the host as the drawing Drawing; without, the
 // host learns that nothing is unsaved.
 void KeepPicture(bool unsaved, uint32_t drawing);
+// Called by the history before KeepPicture when the state on the screen is
+// of another drawing than before and that one had unsaved changes: its
+// picture, handed over last, is kept at once.
+void KeepLeftDrawing();
