@@ -19,6 +19,8 @@
 #include "gsgtool_support.h"
 #include "host/settings.h"
 #include "host/start.h"
+#include "host/unsaved.h"
+#include "machine/unsaved.h"
 #include "program_support.h"
 
 namespace {
@@ -204,6 +206,39 @@ TEST(UnsavedPictures, ADrawingLeftWithUnsavedChangesIsKeptAtOnce) {
     ASSERT_TRUE(ReadSnapshot(r / "drawn.png", s)) << c.Label;
     ExpectKeptCanvas(r / "unsaved", kept[0], s, c.Stem, c.Label);
   }
+}
+
+// When the next copy falls due, for a window that sleeps until then: 30 s
+// after the picture got unsaved changes, none once it is written until it
+// changes again, then 30 s after the write; none without unsaved changes.
+TEST(UnsavedPictures, TheNextCopyFallsDueThirtySecondsOn) {
+  TempDir dir;
+  StartHeadless("wait 100000\n", dir.Path);
+  Host.UnsavedDir = dir / "unsaved";
+  EXPECT_EQ(UnsavedKeepDueUs(), -1);
+  const auto offer = [] {
+    UnsavedPicture p;
+    p.Name = "PIC.GSG";
+    p.Drawing = 1;
+    p.Width = p.Height = 2;
+    p.Pixels = {1, 2, 3, 4};
+    OfferUnsavedPicture(p);
+  };
+  const int64_t t0 = HostMicroseconds();
+  offer();
+  EXPECT_EQ(UnsavedKeepDueUs(), t0 + KeepIntervalUs);
+  while (HostMicroseconds() < t0 + KeepIntervalUs / 2) PollMouse();
+  offer();
+  EXPECT_EQ(UnsavedKeepDueUs(), t0 + KeepIntervalUs) << "counted from the first unsaved change";
+  HostKeepUnsavedNow();
+  const int64_t written = HostMicroseconds();
+  EXPECT_EQ(UnsavedKeepDueUs(), -1) << "written, and no change since";
+  EXPECT_EQ(KeptPairs(dir / "unsaved", "written").size(), 1u);
+  offer();
+  EXPECT_EQ(UnsavedKeepDueUs(), written + KeepIntervalUs);
+  NothingUnsaved();
+  EXPECT_EQ(UnsavedKeepDueUs(), -1);
+  Host.UnsavedDir.clear();
 }
 
 // The newest 20 are kept: the oldest go as a new one comes, with both their

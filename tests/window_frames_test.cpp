@@ -141,9 +141,9 @@ TEST(WindowBackend, F12MakesANewFileUnderAFreeNameNeverThroughALink) {
   EXPECT_TRUE(WaitUntil([&] {
     return TextProperty(run.D, run.W, "_NET_WM_NAME") == "Screenshot quilmara-0004.png saved \xE2\x80\x94 Quilmara";
   })) << TextProperty(run.D, run.W, "_NET_WM_NAME");
-  // After its moment the title names the picture again (at the next event).
+  // After its moment the title names the picture again, with no input to
+  // wake the window.
   std::this_thread::sleep_for(std::chrono::milliseconds(3200));
-  Xdotool(run.X.Name, "mousemove --window " + std::to_string(run.W) + " 300 20");
   EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == "未命名．ＧＳＧ — Quilmara"; }))
       << TextProperty(run.D, run.W, "_NET_WM_NAME");
   EXPECT_NE(ReadFile(run.Dir / "stderr.txt").find("quilmara: the screen is in " + run.Dir.Path + "/quilmara-0004.png"),

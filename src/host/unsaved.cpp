@@ -149,6 +149,11 @@ void KeepUnsavedWhenDue() {
   Keep();
 }
 
+int64_t UnsavedKeepDueUs() {
+  if (Host.UnsavedDir.empty() || !Unsaved.Unsaved || Unsaved.Changes == keeping.Written) return -1;
+  return std::max(Unsaved.SinceUs, keeping.WrittenUs) + KeepIntervalUs;
+}
+
 void HostKeepUnsavedNow() {
   if (!Host.UnsavedDir.empty() && Unsaved.Unsaved && Unsaved.Changes != keeping.Written) Keep();
 }

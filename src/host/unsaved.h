@@ -17,6 +17,9 @@ inline constexpr int64_t KeepIntervalUs = 30'000'000;
 void ResetUnsavedKeeping();
 // At every tick: writes the picture when it is due.
 void KeepUnsavedWhenDue();
+// When the next write falls due (HostMicroseconds), or -1 when none waits:
+// a backend that sleeps wakes by then.
+int64_t UnsavedKeepDueUs();
 // At the end of the process: writes the picture when it has unsaved changes
 // not written yet, and says where it is kept in one line on standard error.
 void KeepUnsavedAtEnd();

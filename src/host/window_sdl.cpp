@@ -24,6 +24,7 @@
 #include "host/recorder.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "host/unsaved.h"
 #include "host/views.h"
 #include "host/window_views.h"
 #include "host/windowkeys.h"
@@ -253,8 +254,10 @@ class WindowBackend : public DisplayBackend {
     const int64_t now = Microseconds();
     int64_t until = PacingNextUs(pacing_, now);
     if (until == 0) return;
-    const int64_t tick = TimerWakeUpAfter(now);
-    if (tick >= 0 && (until < 0 || tick < until)) until = tick;
+    // Woken also when the unsaved picture is to be kept or the title's note
+    // has had its moment.
+    for (const int64_t at : {TimerWakeUpAfter(now), UnsavedKeepDueUs(), noteUntil_ ? noteUntil_ : int64_t{-1}})
+      if (at >= 0 && (until < 0 || at < until)) until = at;
     SDL_Event e;
     int got;
     if (until < 0) {
@@ -376,7 +379,7 @@ class WindowBackend : public DisplayBackend {
   // The picture's name in the window's title, set only when it changed (or
   // a note in its place has had its moment).
   void ShowTitle() {
-    if (noteUntil_ != 0 && SDL_GetTicks64() >= noteUntil_) {
+    if (noteUntil_ != 0 && Microseconds() >= noteUntil_) {
       noteUntil_ = 0;
       titleShown_ = ~0ull;
     }
@@ -645,7 +648,7 @@ class WindowBackend : public DisplayBackend {
   // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start
   // folder, made under a free name and never through a link. Where it went
   // shows in the window's title for a moment (until the title changes or
-  // kNoteMs have passed) and on standard error.
+  // kNoteUs have passed) and on standard error.
   void SnapshotToStartFolder() {
     std::string why;
     const std::string path = WriteScreenshotInto(Host.StartDirectory, why);
@@ -655,7 +658,7 @@ class WindowBackend : public DisplayBackend {
     const std::string note = path.empty() ? "No screenshot: " + why : "Screenshot " + name + " saved";
     const Utf8TextLocale utf8;
     SDL_SetWindowTitle(window_, (note + " \xE2\x80\x94 Quilmara").c_str());
-    noteUntil_ = SDL_GetTicks64() + kNoteMs;
+    noteUntil_ = Microseconds() + kNoteUs;
   }
 
   // The mouse as the program sees it after a poll goes into the recording
@@ -755,8 +758,8 @@ class WindowBackend : public DisplayBackend {
   uint64_t wakeUps_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
   uint64_t titleShown_ = ~0ull;  // the WindowTitle.Changes the window's title shows
-  static constexpr uint64_t kNoteMs = 3000;
-  uint64_t noteUntil_ = 0;       // a note shows in the title until then (SDL_GetTicks64), or none
+  static constexpr int64_t kNoteUs = 3'000'000;
+  int64_t noteUntil_ = 0;        // a note shows in the title until then (Microseconds), or none
   FILE* record_ = nullptr;
   InputRecorder recorder_;
 };
