@@ -95,8 +95,9 @@ void Session(const uint8_t* data, size_t size) {
       RedoStep();
       if (done + 1 < states.size()) ++done;
     }
-    FUZZ_CHECK(History.Done == done && History.Steps.size() + 1 == states.size(), "the history holds %zu steps, %zu made, "
-               "instead of %zu, %zu", History.Steps.size(), History.Done, states.size() - 1, done);
+    FUZZ_CHECK(History.Done == done && History.Steps.size() + 1 == states.size(),
+               "the history holds %zu steps, %zu made, instead of %zu, %zu", History.Steps.size(), History.Done,
+               states.size() - 1, done);
     FUZZ_CHECK(AreaIs(states[done]), "action %zu: the area is not what it was after step %zu", actions, done);
     size_t bytes = 0;
     for (const HistoryStep& s : History.Steps) bytes += s.Bytes();

@@ -68,7 +68,8 @@ std::vector<UnsavedEntry> UnsavedEntries(const std::vector<std::string>& names) 
   std::map<std::string, UnsavedEntry> byBase;
   for (const std::string& file : names) {
     UnsavedName n;
-    if (file.size() < 5 || !ParseUnsavedName(file, n) || UnsavedBase(n) + file.substr(file.size() - 4) != file) continue;
+    if (file.size() < 5 || !ParseUnsavedName(file, n)) continue;
+    if (UnsavedBase(n) + file.substr(file.size() - 4) != file) continue;  // ".gsg" or ".png" after the base
     UnsavedEntry& e = byBase[UnsavedBase(n)];
     e.Name = n;
     e.Files.push_back(file);

@@ -27,11 +27,11 @@
 namespace {
 
 struct Keeping {
-  uint64_t Written = 0;                                // the Unsaved.Changes written last
+  uint64_t Written = 0;                                         // the Unsaved.Changes written last
   int64_t WrittenUs = std::numeric_limits<int64_t>::min() / 2;  // when
-  std::map<uint32_t, std::string> Copies;              // each drawing's copy of this run, by its base
-  std::string Last;                                    // the base written last
-  std::string Failed;                                  // why the last write failed, or ""
+  std::map<uint32_t, std::string> Copies;                       // each drawing's copy of this run, by its base
+  std::string Last;                                             // the base written last
+  std::string Failed;                                           // why the last write failed, or ""
 } keeping;
 
 bool Exists(const std::string& path) {
@@ -113,7 +113,8 @@ bool Keep() {
   std::string why;
   const auto gsg = [](std::FILE* f) { return WriteGsg(f, Unsaved.Picture); };
   const auto png = [](std::FILE* f) { return WritePng(f, Unsaved.Picture); };
-  const bool ok = WriteHostFileWhole(base + ".gsg", gsg, why, true) && WriteHostFileWhole(base + ".png", png, why, true);
+  const bool ok =
+      WriteHostFileWhole(base + ".gsg", gsg, why, true) && WriteHostFileWhole(base + ".png", png, why, true);
   if (!ok) {
     keeping.Failed = why;
     return false;
@@ -162,7 +163,8 @@ void KeepUnsavedAtEnd() {
   if (Host.UnsavedDir.empty() || !Unsaved.Unsaved) return;
   if (Unsaved.Changes != keeping.Written) Keep();
   if (keeping.Written == Unsaved.Changes)
-    std::fprintf(stderr, "quilmara: the picture's unsaved changes are kept in %s.gsg (quilmara-gsg unsaved lists them)\n",
+    std::fprintf(stderr,
+                 "quilmara: the picture's unsaved changes are kept in %s.gsg (quilmara-gsg unsaved lists them)\n",
                  keeping.Last.c_str());
   else
     std::fprintf(stderr, "quilmara: the picture's unsaved changes could not be kept: %s\n", keeping.Failed.c_str());
