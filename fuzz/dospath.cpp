@@ -254,7 +254,7 @@ void Operate(uint8_t op, const std::string& a, const std::string& b) {
     case 9: {
       DosSearch search;
       int n = 0;
-      const size_t cut = a.find_last_of("\\:");
+      const size_t cut = a.find_last_of("\\/:");
       const std::string dir = cut == std::string::npos ? "" : a.substr(0, cut + 1);
       for (uint16_t r = DosFindFirst(a, AttrAnyFile, search); r == DosOk && n < 64; r = DosFindNext(search), ++n)
         CheckSeen(dir + search.Name, "a search");

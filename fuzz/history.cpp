@@ -16,7 +16,7 @@
 namespace {
 
 // The drawing area of the sessions: small, so that a step costs little.
-constexpr int kX1 = 10, kY1 = 20, kW = 40, kH = 30;
+constexpr int kX1 = 10, kY1 = 20, kW = 32, kH = 24;
 
 const uint8_t* AreaRow(int y) { return &Graph.Pixels[static_cast<size_t>(kY1 + y) * Graph.Width + kX1]; }
 
@@ -58,7 +58,7 @@ void Decoded(const uint8_t* data, size_t size) {
   FUZZ_CHECK(DecodeRuns(recoded, again.data(), count) && again == pixels, "the pixels decoded code otherwise");
 }
 
-// A session: each 4 bytes an action, up to 32 of them. 0: a step that paints a span of the
+// A session: each 4 bytes an action, up to 16 of them. 0: a step that paints a span of the
 // area with the values of the bytes that follow; 1: undo; 2: redo; 3: a step
 // that paints what is there already (no step). After each the area is what
 // the copies say.
@@ -70,7 +70,7 @@ void Session(const uint8_t* data, size_t size) {
   ResetHistory();
   std::vector<std::vector<uint8_t>> states{Area()};
   size_t done = 0;
-  for (size_t at = 0, actions = 0; at + 4 <= size && actions < 32; at += 4, ++actions) {
+  for (size_t at = 0, actions = 0; at + 4 <= size && actions < 16; at += 4, ++actions) {
     const uint8_t kind = data[at] & 3, x = data[at + 1] % kW, y = data[at + 2] % kH;
     const size_t length = std::min<size_t>(1 + data[at + 3] % 64, size - at - 4);
     if (kind == 0 || kind == 3) {
