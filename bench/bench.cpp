@@ -1,8 +1,9 @@
 // Benchmarks of the program's platform and files, printed as figures:
 // polls per second of the headless backend, saving and loading the canvas as
 // GSG against plain file I/O of the same bytes, recording a step of the
-// picture's history and undoing it, the fill of the whole canvas; and with
-// --window the program
+// picture's history and undoing it, the fill of the whole canvas, a paste of
+// a photograph and the time-lapse of a session (bench_exchange.cpp); and
+// with --window the program
 // in a real window under Xvfb, beside the peer paint programs that are
 // installed (bench_window.cpp).
 //   quilmara_bench
@@ -33,6 +34,8 @@
 
 // In bench_window.cpp, away from the program's names.
 void WindowBenchmarks(const char* display, int rounds, const std::string& baseline);
+// In bench_exchange.cpp: a paste of a photograph, the time-lapse of a session.
+void ExchangeBenchmarks();
 
 namespace {
 
@@ -211,5 +214,6 @@ int main(int argc, char** argv) {
   GsgAgainstPlainFiles();
   HistorySteps();
   Fills();
+  ExchangeBenchmarks();
   return 0;
 }

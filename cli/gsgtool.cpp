@@ -2,7 +2,6 @@
 #include "gsgtool.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@
 namespace {
 
 constexpr int kScreenWidth = 640, kScreenHeight = 480, kMaxGsgWidth = 4000;
-// What libpng may take for one chunk of a PNG (its text, its colour profile).
-constexpr png_alloc_size_t kPngChunkMax = 1 << 20;
 
 std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -115,97 +112,71 @@ std::string WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
   return why;
 }
 
-struct PngRead {
-  const std::vector<uint8_t>* Bytes = nullptr;  // a PNG in memory
-  size_t Pos = 0;
-  const InputFile* File = nullptr;               // or one read from its file as it goes
+// A host file as a source of bytes for the PNG decoder.
+struct FileSource {
+  const InputFile* File = nullptr;
+  static bool Read(void* context, uint8_t* out, size_t n) {
+    size_t got = 0;
+    return ReadUpTo(*static_cast<FileSource*>(context)->File, "", out, n, got).empty() && got == n;
+  }
 };
 
-void ReadPngData(png_structp png, png_bytep out, png_size_t n) {
-  auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
-  if (r->File) {
-    size_t got = 0;
-    const std::string why = ReadUpTo(*r->File, "", out, n, got);
-    if (!why.empty() || got < n) png_error(png, "truncated");
-    return;
-  }
-  if (r->Pos + n > r->Bytes->size()) png_error(png, "truncated");
-  std::memcpy(out, r->Bytes->data() + r->Pos, n);
-  r->Pos += n;
+// The options of to-png.
+struct ToPngOptions {
+  int Background = 0;
+  int Size = 0;  // 0: the picture's own size
+};
+
+// Reads a number of an option; false when it is none or out of Lo ... Hi.
+bool OptionNumber(const std::vector<std::string>& args, size_t i, long lo, long hi, int& n) {
+  if (i >= args.size() || args[i].empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(args[i].c_str(), &end, 10);
+  if (*end || v < lo || v > hi) return false;
+  n = static_cast<int>(v);
+  return true;
 }
 
-void WriteToMemory(png_structp png, png_bytep in, png_size_t n) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), in, in + n);
+std::string ReadToPngOptions(const std::vector<std::string>& args, ToPngOptions& o) {
+  bool background = false, size = false;
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--background" && !background) {
+      if (!OptionNumber(args, ++i, 0, 15, o.Background)) return "--background takes a colour number 0 ... 15";
+      background = true;
+    } else if (a == "--size" && !size) {
+      if (!OptionNumber(args, ++i, 1, 4096, o.Size)) return "--size takes the thumbnail's size in pixels, 1 ... 4096";
+      size = true;
+    } else if (a == "--background" || a == "--size") {
+      return a + " is given twice";
+    } else {
+      return "to-png does not know " + a;
+    }
+  }
+  return "";
 }
 
-void NoFlush(png_structp) {}
-
-void QuietWarning(png_structp, png_const_charp) {}
-
-[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-std::string SizeText(uint64_t w, uint64_t h) {
-  return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
-}
-
-// Reads a PNG whose 8-byte signature has been read already.
-PngResult ReadPngAfterSignature(PngRead& src, RgbaPicture& p, int maxWidth, int maxHeight) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {"not enough memory"};
+// The PNG of a thumbnail of at most Size x Size pixels, the picture's aspect
+// ratio kept: a smaller picture scaled up by the largest whole factor that
+// fits (each pixel a square, an indexed PNG still), a larger one scaled down
+// as photographs are (an RGB PNG).
+std::string ThumbnailPng(const GsgPicture& p, int background, int size, std::vector<uint8_t>& png) {
+  uint8_t palette[16][3];
+  ShownPalette(background, palette);
+  if (p.Width <= size && p.Height <= size) {
+    const int k = std::min(size / p.Width, size / p.Height), w = p.Width * k, h = p.Height * k;
+    std::vector<uint8_t> big(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) big[static_cast<size_t>(y) * w + x] = p.Pixels[static_cast<size_t>(y / k) * p.Width + x / k];
+    return EncodeIndexedPng(big.data(), w, h, palette, png);
   }
-  // A damaged picture makes libpng jump back to the setjmp below, past the
-  // frames in between: everything that holds memory is made before it, so that
-  // it is freed as usual after the jump.
-  PngResult refused;
-  std::vector<uint8_t> rgba;
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {"a damaged or truncated PNG picture"};
-  }
-  png_set_read_fn(png, &src, ReadPngData);
-  png_set_sig_bytes(png, 8);
-  png_set_user_limits(png, 65535, 65535);
-  png_set_chunk_malloc_max(png, kPngChunkMax);
-  png_set_chunk_cache_max(png, 128);
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w > 65535 || h > 65535 || static_cast<uint64_t>(w) * h > GsgToolMaxPixels)
-    refused = {SizeText(w, h) + ", more than the " + std::to_string(GsgToolMaxPixels) + " a conversion takes",
-               PngLimit::Size};
-  else if (maxWidth > 0 && static_cast<int>(w) > maxWidth)
-    refused = {SizeText(w, h) + ", wider than " + std::to_string(maxWidth), PngLimit::Width};
-  else if (maxHeight > 0 && static_cast<int>(h) > maxHeight)
-    refused = {SizeText(w, h) + ", higher than " + std::to_string(maxHeight), PngLimit::Height};
-  if (refused.Broke != PngLimit::None) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return refused;
-  }
-  // Every kind of PNG becomes 8-bit RGBA rows.
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  (void)png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {"an unusual PNG layout"};
-  }
-  rgba.resize(static_cast<size_t>(w) * h * 4);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  p.Width = static_cast<int>(w);
-  p.Height = static_cast<int>(h);
-  p.Pixels = std::move(rgba);
-  return {};
+  RgbaPicture rgba;
+  rgba.Width = p.Width;
+  rgba.Height = p.Height;
+  rgba.Pixels.reserve(p.Pixels.size() * 4);
+  for (uint8_t v : p.Pixels) rgba.Pixels.insert(rgba.Pixels.end(), {palette[v & 15][0], palette[v & 15][1], palette[v & 15][2], 255});
+  if (!FitPicture(rgba, size, size)) return "not enough memory to scale the picture down";
+  return EncodeRgbaPng(rgba, png);
 }
 
 // The options of from-png.
@@ -299,28 +270,9 @@ std::string WriteGsgFile(const std::string& path, const GsgPicture& p) {
 }
 
 std::string PngBytes(const GsgPicture& p, int background, std::vector<uint8_t>& out) {
-  out.clear();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "cannot make a PNG of this picture";
-  }
-  png_set_write_fn(png, &out, WriteToMemory, NoFlush);
-  png_set_IHDR(png, info, p.Width, p.Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint8_t* c = EgaPalette[i == 0 ? background : i];
-    palette[i] = {c[0], c[1], c[2]};
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < p.Height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&p.Pixels[static_cast<size_t>(y) * p.Width]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return "";
+  uint8_t palette[16][3];
+  ShownPalette(background, palette);
+  return EncodeIndexedPng(p.Pixels.data(), p.Width, p.Height, palette, out);
 }
 
 std::string WritePngFile(const std::string& path, const GsgPicture& p, int background) {
@@ -330,11 +282,8 @@ std::string WritePngFile(const std::string& path, const GsgPicture& p, int backg
 }
 
 PngResult DecodePngBytes(const std::vector<uint8_t>& bytes, RgbaPicture& p, int maxWidth, int maxHeight) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return {"not a PNG picture"};
-  PngRead src;
-  src.Bytes = &bytes;
-  src.Pos = 8;
-  return ReadPngAfterSignature(src, p, maxWidth, maxHeight);
+  MemorySource m{bytes.data(), bytes.size()};
+  return DecodePng(m.Source(), p, maxWidth, maxHeight);
 }
 
 PngResult DecodePngFile(const std::string& path, RgbaPicture& p, int maxWidth, int maxHeight) {
@@ -345,12 +294,11 @@ PngResult DecodePngFile(const std::string& path, RgbaPicture& p, int maxWidth, i
   r.Why = OpenInput(path, in);
   if (r.Why.empty()) r.Why = ReadUpTo(in, path, sig, sizeof sig, got);
   if (!r.Why.empty()) return r;
-  if (got < sizeof sig || png_sig_cmp(sig, 0, 8) != 0) {
+  if (!IsPngSignature(sig, got)) {
     r.Why = "not a PNG picture";
   } else {
-    PngRead src;
-    src.File = &in;
-    r = ReadPngAfterSignature(src, p, maxWidth, maxHeight);
+    FileSource file{&in};
+    r = DecodePngAfterSignature(ByteSource{&file, FileSource::Read}, p, maxWidth, maxHeight);
   }
   if (!r.Why.empty()) r.Why = path + ": " + r.Why;
   return r;
@@ -373,15 +321,20 @@ PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int 
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const std::string usage =
       "usage: quilmara-gsg info FILE.gsg\n"
-      "       quilmara-gsg to-png FILE.gsg OUT.png [--background N]\n"
+      "       quilmara-gsg to-png FILE.gsg OUT.png [--background N] [--size N]\n"
       "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
+      "       quilmara-gsg timelapse SCRIPT OUT.gif [--fps N] [--canvas] [--scale N] [--folder DIR] [-- ARGS]\n"
       "       quilmara-gsg unsaved [--restore N DEST.GSG]\n"
-      "       quilmara-gsg --help\n";
+      "       quilmara-gsg --help | --version\n";
   if (args.empty()) {
     err = usage;
     return 2;
   }
   const std::string& cmd = args[0];
+  if (cmd == "--version" && args.size() == 1) {
+    out = std::string("quilmara-gsg ") + QUILMARA_VERSION + "\n";
+    return 0;
+  }
   if ((cmd == "--help" || cmd == "-h") && args.size() == 1) {
     out = usage + "\n" +
           "  info      the width, the height and the transparent colour of a GSG\n"
@@ -389,10 +342,18 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "            only the header is read\n"
           "  to-png    an indexed PNG of the picture in the 16 colours, value 0 (the\n"
           "            blank canvas) in colour N, black by default; OUT.png may be -\n"
-          "            for standard output\n"
+          "            for standard output; --size N makes it a thumbnail of at most\n"
+          "            N x N pixels (a smaller picture scaled up by whole pixels, a\n"
+          "            larger one scaled down)\n"
           "  from-png  a GSG picture of any PNG, each pixel the nearest of the 16\n"
           "            colours; one larger than the program's screen of 640 x 480\n"
           "            is refused unless --force or --fit\n"
+          "  timelapse a session recorded with QUILMARA_RECORD replayed headless on a\n"
+          "            copy of its start folder (--folder, or the current folder),\n"
+          "            written as an animated GIF: a frame each time the screen\n"
+          "            changed, looked at --fps times a second of the session (10);\n"
+          "            --canvas shows the canvas alone, --scale N each pixel N times\n"
+          "            as large; the words after -- are the program's command line\n"
           "  unsaved   the pictures the program kept when it ended with unsaved\n"
           "            changes (in QUILMARA_UNSAVED, else\n"
           "            ~/.local/state/quilmara/unsaved), newest first; --restore\n"
@@ -429,26 +390,18 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
     out = s.str();
     return 0;
   }
-  if (cmd == "to-png" && (args.size() == 3 || args.size() == 5)) {
-    int background = 0;
-    if (args.size() == 5) {
-      char* end = nullptr;
-      long n = std::strtol(args[4].c_str(), &end, 10);
-      if (args[3] != "--background" || args[4].empty() || *end || n < 0 || n > 15) {
-        err = "quilmara-gsg: --background takes a colour number 0 ... 15\n" + usage;
-        return 2;
-      }
-      background = static_cast<int>(n);
+  if (cmd == "to-png" && args.size() >= 3) {
+    ToPngOptions o;
+    if (std::string why = ReadToPngOptions(args, o); !why.empty()) {
+      err = "quilmara-gsg: " + why + "\n" + usage;
+      return 2;
     }
     GsgPicture p;
+    std::vector<uint8_t> png;
     std::string why = ReadGsgFile(args[1], p);
-    if (why.empty() && args[2] == "-") {
-      std::vector<uint8_t> png;
-      why = PngBytes(p, background, png);
-      if (why.empty()) out.assign(png.begin(), png.end());
-    } else if (why.empty()) {
-      why = WritePngFile(args[2], p, background);
-    }
+    if (why.empty()) why = o.Size > 0 ? ThumbnailPng(p, o.Background, o.Size, png) : PngBytes(p, o.Background, png);
+    if (why.empty() && args[2] == "-") out.assign(png.begin(), png.end());
+    else if (why.empty()) why = WriteAll(args[2], png);
     if (!why.empty()) {
       err = "quilmara-gsg: " + why + "\n";
       return 1;

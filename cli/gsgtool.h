@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "format/gsg.h"
-#include "photo.h"
+#include "format/photo.h"
+#include "format/png.h"
 
 // What a GSG file holds, also when its pixel data is short or long.
 struct GsgInfo {
@@ -19,7 +20,7 @@ struct GsgInfo {
 // The largest picture a conversion takes, in pixels (4096 x 4096): a larger
 // one is refused before its pixels are read, so that what the tool holds in
 // memory is bounded by what it writes.
-inline constexpr uint64_t GsgToolMaxPixels = uint64_t{1} << 24;
+inline constexpr uint64_t GsgToolMaxPixels = MaxConvertPixels;
 
 // Each of these returns an empty string on success, or the message that says
 // what is wrong; none of them ends the process. ReadGsgInfo reads the header
@@ -34,19 +35,6 @@ std::string WriteGsgFile(const std::string& path, const GsgPicture& picture);
 // An indexed PNG with the 16 standard colours, value 0 shown in colour Background.
 std::string PngBytes(const GsgPicture& picture, int background, std::vector<uint8_t>& png);
 std::string WritePngFile(const std::string& path, const GsgPicture& picture, int background);
-// The size limit a PNG was refused for.
-enum class PngLimit {
-  None,
-  Size,    // more pixels than a conversion takes, even when forced
-  Width,   // wider than MaxWidth
-  Height,  // higher than MaxHeight
-};
-// What reading a PNG gave: an empty Why, or the message that says what is
-// wrong and, when it was its size, the limit it broke.
-struct PngResult {
-  std::string Why;
-  PngLimit Broke = PngLimit::None;
-};
 // Any PNG, decoded to 8-bit RGBA. With MaxWidth and MaxHeight > 0 a larger
 // picture is refused, and one of more than GsgToolMaxPixels always is; a
 // file is read as it is decoded, and libpng takes at most 1 MB for a chunk.

@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -169,31 +170,38 @@ void PutBack(const std::set<std::string>& changed) {
   }
 }
 
-// What the host has under the full DOS name (C:\SUB\NAME.GSG): true when it
-// is a regular file or a folder, following links. The last name is looked
-// for in any case, as DOS looks for it.
-bool HostFileOrFolder(const std::string& full) {
+// The host folder of a full DOS name's folder (C:\\SUB\\NAME.GSG gives C/SUB),
+// and the last name; false for a name of no drive C:.
+bool HostPlace(const std::string& full, std::string& folder, std::string& last) {
   if (full.size() < 3 || full.compare(0, 3, "C:\\") != 0) return false;
-  std::string path = C();
-  std::string rest = full.substr(3);
-  size_t cut = rest.rfind('\\');
+  folder = C();
+  last = full.substr(3);
+  const size_t cut = last.rfind('\\');
   if (cut != std::string::npos) {
-    for (char& ch : rest)
+    std::string dirs = last.substr(0, cut);
+    for (char& ch : dirs)
       if (ch == '\\') ch = '/';
-    path += "/" + rest.substr(0, cut);
-    rest = rest.substr(cut + 1);
+    folder += "/" + dirs;
+    last = last.substr(cut + 1);
   }
-  if (rest.empty()) return true;
-  DIR* d = opendir(path.c_str());
-  if (!d) return false;
-  bool ok = false;
+  return true;
+}
+
+// The names of a host folder, in capitals as DOS shows them, that are a
+// regular file or a folder, following links.
+std::set<std::string> FilesAndFolders(const std::string& folder) {
+  std::set<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return names;
   while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, rest.c_str()) != 0) continue;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, 0) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) ok = true;
+    if (fstatat(dirfd(d), e->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
+    std::string n = e->d_name;
+    for (char& ch : n) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    names.insert(n);
   }
   closedir(d);
-  return ok;
+  return names;
 }
 
 // A name from the input: parts of the table or the input's own bytes, up to
@@ -209,11 +217,24 @@ std::string Name(const uint8_t* data, size_t size, size_t& pos) {
   return name;
 }
 
-// A name DOS took for a file or a folder must be one on the host too.
-void CheckSeen(const std::string& name, const char* what) {
-  std::string full;
-  if (DosFullName(name, full) != DosOk) return;
-  FUZZ_CHECK(HostFileOrFolder(full), "%s showed %s (%s), which is no file or folder", what, name.c_str(), full.c_str());
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// Names DOS took for files or folders, all in the folder of the first, must
+// be such on the host too. The first is a path; the others are names of its
+// folder as a search gives them.
+void CheckSeen(const std::string& first, const std::vector<std::string>& others, const char* what) {
+  std::string full, folder, last;
+  if (DosFullName(first, full) != DosOk || !HostPlace(full, folder, last)) return;
+  if (last.empty()) return;  // a drive's root
+  const std::set<std::string> there = FilesAndFolders(folder);
+  FUZZ_CHECK(there.count(Upper(last)), "%s showed %s in %s, which is no file or folder there", what, first.c_str(),
+             folder.c_str());
+  for (const std::string& name : others)
+    FUZZ_CHECK(there.count(name), "%s showed %s in %s, which is no file or folder there", what, name.c_str(),
+               folder.c_str());
 }
 
 void Operate(uint8_t op, const std::string& a, const std::string& b) {
@@ -224,7 +245,7 @@ void Operate(uint8_t op, const std::string& a, const std::string& b) {
   switch (op % 16) {
     case 0:
       if (DosOpen(a, mode, h) == DosOk) {
-        CheckSeen(a, "an open");
+        CheckSeen(a, {}, "an open");
         uint16_t written = 0;
         if (mode != DosReadOnly) DosWrite(h, "x", 1, written);
         DosClose(h);
@@ -249,15 +270,17 @@ void Operate(uint8_t op, const std::string& a, const std::string& b) {
     case 6: DosTestCreate(a); break;
     case 7: DosDeleteLeftover(a); break;
     case 8:
-      if (DosGetAttributes(a, attr) == DosOk) CheckSeen(a, "the attributes");
+      if (DosGetAttributes(a, attr) == DosOk) CheckSeen(a, {}, "the attributes");
       break;
     case 9: {
       DosSearch search;
       int n = 0;
       const size_t cut = a.find_last_of("\\/:");
-      const std::string dir = cut == std::string::npos ? "" : a.substr(0, cut + 1);
+      std::vector<std::string> found;
       for (uint16_t r = DosFindFirst(a, AttrAnyFile, search); r == DosOk && n < 64; r = DosFindNext(search), ++n)
-        CheckSeen(dir + search.Name, "a search");
+        found.push_back(search.Name);
+      const std::string folder = cut == std::string::npos ? "" : a.substr(0, cut + 1);
+      if (!found.empty()) CheckSeen(folder + found[0], found, "a search");
       break;
     }
     case 10: DosChangeDir(a); break;

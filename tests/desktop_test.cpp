@@ -117,9 +117,12 @@ const char* const kDesktopFiles[] = {
     "share/icons/hicolor/256x256/apps/quilmara.png",
     "share/icons/hicolor/scalable/apps/quilmara.svg",
     "share/metainfo/io.github.quilmara.quilmara.metainfo.xml",
-    "share/man/man6/quilmara.6",
-    "share/man/man1/quilmara-gsg.1",
+    "share/mime/packages/quilmara.xml",
+    "share/thumbnailers/quilmara.thumbnailer",
+    "share/man/man6/quilmara.6.gz",
+    "share/man/man1/quilmara-gsg.1.gz",
     "share/doc/quilmara/copyright",
+    "share/doc/quilmara/changelog.gz",
 };
 
 TEST(Desktop, TheInstallManifestListsEveryInstalledFileSoThatAnUninstallLeavesNone) {
@@ -145,7 +148,8 @@ TEST(Desktop, TheMenuEntryAndTheAppStreamEntryAreValidAndNameWhatIsInstalled) {
   ASSERT_EQ(InstallBuild(prefix), 0);
   const std::string entry = prefix + "/share/applications/quilmara.desktop";
   const std::string text = ReadFile(entry);
-  EXPECT_NE(text.find("\nExec=\"" + prefix + "/bin/quilmara\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nExec=\"" + prefix + "/bin/quilmara\" %f\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nMimeType=image/x-quilmara-gsg;\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=quilmara\n"), std::string::npos) << text;
   std::string out;
   if (Shell("command -v desktop-file-validate") == 0) {
@@ -170,7 +174,7 @@ TEST(Desktop, TheMenuEntryAndTheAppStreamEntryAreValidAndNameWhatIsInstalled) {
 TEST(Desktop, TheManualPagesRenderWithoutWarningsAndNameEverySettingAndCommand) {
   TempDir prefix;
   ASSERT_EQ(InstallBuild(prefix.Path), 0);
-  for (const char* page : {"share/man/man6/quilmara.6", "share/man/man1/quilmara-gsg.1"}) {
+  for (const char* page : {"share/man/man6/quilmara.6.gz", "share/man/man1/quilmara-gsg.1.gz"}) {
     std::string out;
     EXPECT_EQ(Shell("man --warnings -E UTF-8 -l " + Quoted(prefix / page) + " >/dev/null", &out), 0) << page;
     EXPECT_EQ(out, "") << page << " renders with warnings";
@@ -185,11 +189,16 @@ TEST(Desktop, TheManualPagesRenderWithoutWarningsAndNameEverySettingAndCommand) 
         names.insert(m->str());
     return names;
   };
-  EXPECT_EQ(settings(ReadFile(prefix / "share/man/man6/quilmara.6")), settings(ReadFile((kSourceDir / "README.md").string())));
+  auto unzipped = [&](const std::string& page) {
+    std::string text;
+    EXPECT_EQ(Shell("gzip -dc " + Quoted(prefix / page), &text), 0) << page;
+    return text;
+  };
+  EXPECT_EQ(settings(unzipped("share/man/man6/quilmara.6.gz")), settings(ReadFile((kSourceDir / "README.md").string())));
   // Every command and option of the tool's usage is in quilmara-gsg(1).
   std::string usage;
   Shell(Quoted(prefix / "bin/quilmara-gsg"), &usage);
-  const std::string page = ReadFile(prefix / "share/man/man1/quilmara-gsg.1");
+  const std::string page = unzipped("share/man/man1/quilmara-gsg.1.gz");
   const std::regex word(R"((info|to-png|from-png|--[a-z]+))");
   int words = 0;
   for (std::sregex_iterator m(usage.begin(), usage.end(), word), end; m != end; ++m, ++words) {
@@ -198,6 +207,89 @@ TEST(Desktop, TheManualPagesRenderWithoutWarningsAndNameEverySettingAndCommand) 
     EXPECT_TRUE(page.find(m->str()) != std::string::npos || page.find(roff) != std::string::npos) << m->str();
   }
   EXPECT_GE(words, 5) << usage;
+}
+
+}  // namespace
+
+namespace {
+
+// The file type of GSG pictures: the shared-mime-info definition installed,
+// made into a database (update-mime-database), tells GSG files by their
+// signature whatever their name, and by the name .gsg.
+TEST(Desktop, GsgPicturesAreAFileTypeOfTheirOwnToldByTheirSignature) {
+  TempDir prefix, files;
+  ASSERT_EQ(InstallBuild(prefix.Path), 0);
+  std::string out;
+  ASSERT_EQ(Shell("update-mime-database " + Quoted(prefix / "share/mime"), &out), 0) << out;
+  const std::string gsg = std::string("QZ\0\x20\0\x10\x03", 7) + std::string(13, '\0') + std::string(512, '\x05');
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    const char* Type;
+  };
+  const Case cases[] = {
+      {"picture.gsg", gsg, "image/x-quilmara-gsg"},
+      {"PICTURE.GSG", gsg, "image/x-quilmara-gsg"},
+      {"picture.dat", gsg, "image/x-quilmara-gsg"},
+      {"words.dat", "QZ words that only begin like a picture, with no colour in the seventh byte", "text/plain"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(files / c.Name, c.Bytes);
+    ASSERT_EQ(Shell("XDG_DATA_HOME=" + Quoted(prefix / "share") + " XDG_DATA_DIRS=/usr/share gio info -a "
+                    "standard::content-type " + Quoted(files / c.Name),
+                    &out),
+              0)
+        << out;
+    EXPECT_NE(out.find(std::string("standard::content-type: ") + c.Type + "\n"), std::string::npos)
+        << c.Name << ": " << out;
+  }
+}
+
+// The thumbnailer: its command, as a file manager runs it (the picture, the
+// thumbnail to write, its size), makes a PNG of at most that size.
+TEST(Desktop, TheThumbnailerMakesAThumbnailOfAGsgPictureAtTheSizeAsked) {
+  TempDir prefix, files;
+  ASSERT_EQ(InstallBuild(prefix.Path), 0);
+  const std::string entry = ReadFile(prefix / "share/thumbnailers/quilmara.thumbnailer");
+  EXPECT_NE(entry.find("\nMimeType=image/x-quilmara-gsg;\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nTryExec=" + prefix.Path + "/bin/quilmara-gsg\n"), std::string::npos) << entry;
+  const size_t at = entry.find("\nExec=");
+  ASSERT_NE(at, std::string::npos) << entry;
+  const std::string exec = entry.substr(at + 6, entry.find('\n', at + 6) - at - 6);
+  // A small picture scaled up by whole pixels, a large one scaled down.
+  std::string picture = std::string("QZ\0\x0A\0\x05\0", 7) + std::string(13, '\0');
+  for (int i = 0; i < 50; ++i) picture += static_cast<char>(1 + i % 15);
+  WriteFile(files / "small.gsg", picture);
+  std::string large = std::string("QZ\x02\x55\x01\x38\0", 7) + std::string(13, '\0') + std::string(597 * 312, '\x09');
+  WriteFile(files / "large.gsg", large);
+  struct Case {
+    const char* Name;
+    int Size, W, H;
+  };
+  for (const Case& c : {Case{"small.gsg", 128, 120, 60}, Case{"large.gsg", 128, 128, 67}, Case{"large.gsg", 256, 256, 134}}) {
+    std::string command = exec;
+    auto put = [&](const std::string& field, const std::string& value) {
+      command.replace(command.find(field), 2, Quoted(value));
+    };
+    put("%i", files / c.Name);
+    put("%o", files / "thumbnail.png");
+    put("%s", std::to_string(c.Size));
+    std::string out;
+    ASSERT_EQ(Shell(command, &out), 0) << command << out;
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadRgba(files / "thumbnail.png", w, h, pixels)) << c.Name;
+    EXPECT_EQ(w, c.W) << c.Name << " at " << c.Size;
+    EXPECT_EQ(h, c.H) << c.Name << " at " << c.Size;
+    if (c.W == 120) {
+      // Each pixel a square of 12: the first is colour 1, the second colour 2.
+      EXPECT_EQ(pixels[0], 0xFF0000AAu);
+      EXPECT_EQ(pixels[11], 0xFF0000AAu);
+      EXPECT_EQ(pixels[12], 0xFF00AA00u);
+    } else {
+      EXPECT_EQ(pixels[static_cast<size_t>(h / 2) * w + w / 2], 0xFF5555FFu) << "light blue";
+    }
+  }
 }
 
 }  // namespace

@@ -52,8 +52,21 @@ TEST(Package, TheDebianPackageHoldsWhatMakeInstallInstallsAndTheProgramRunsFromI
     if (f == "usr/lib/quilmara/quilmara" || f == "usr/bin/quilmara-gsg") continue;
     EXPECT_EQ(ReadFile(root + "/" + f), ReadFile(reference + "/" + f)) << f;
   }
-  EXPECT_NE(ReadFile(root + "/usr/share/applications/quilmara.desktop").find("\nExec=/usr/bin/quilmara\n"),
+  EXPECT_NE(ReadFile(root + "/usr/share/applications/quilmara.desktop").find("\nExec=/usr/bin/quilmara %f\n"),
             std::string::npos);
+
+  // lintian finds no error in it.
+  if (Shell("command -v lintian") == 0) {
+    std::string report;
+    Shell("lintian --no-cfg " + Quoted(deb), &report);
+    EXPECT_EQ(std::regex_search(report, std::regex("(^|\n)E: ")), false) << report;
+  } else {
+    ADD_FAILURE() << "lintian (Debian's package lintian) is needed";
+  }
+  // Its manual pages and changelog are compressed, as Debian's policy asks.
+  for (const char* f : {"usr/share/man/man6/quilmara.6.gz", "usr/share/man/man1/quilmara-gsg.1.gz",
+                        "usr/share/doc/quilmara/changelog.gz"})
+    EXPECT_EQ(files.count(f), 1u) << f;
 
   // The installed launcher starts the program headless in a new picture folder.
   const std::string pictures = work / "home/Pictures/Quilmara";

@@ -21,6 +21,7 @@
 #include "app/mainloop.h"
 #include "app/startup.h"
 #include "common/globals.h"
+#include "format/gsg.h"
 #include "host/settings.h"
 #include "input/mouse.h"
 #include "machine/dos.h"

@@ -209,11 +209,15 @@ inline pid_t StartInWindow(const std::string& display, const std::string& dir,
   return pid;
 }
 
-// Starts the program on a display of the given size and waits for its window.
+// Starts the program on a display of the given size and waits for its window;
+// Files (the settings file among them) are put in its folder first.
 struct WindowRun {
-  WindowRun(const char* screen, const std::vector<std::pair<std::string, std::string>>& env) : X(screen) {
+  WindowRun(const char* screen, const std::vector<std::pair<std::string, std::string>>& env,
+            const std::vector<std::pair<std::string, std::string>>& files = {})
+      : X(screen) {
     CopyRuntimeFiles(Dir.Path);
     WriteFile(Dir / "quilmara.dat", "larkspen\r\nNOFILE.GSG\r\n");
+    for (const auto& [name, bytes] : files) WriteFile(Dir / name, bytes);
     if (X.Name.empty()) return;
     Pid = StartInWindow(X.Name, Dir.Path, env);
     D = XOpenDisplay(X.Name.c_str());

@@ -6,6 +6,7 @@
 // to the same end.
 #include "window_support.h"
 
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/texts.h"
 // The window backend itself, opened in a child of a test.
 #include "host/backend.h"
+#include "install_support.h"
 
 namespace {
 
@@ -103,16 +105,50 @@ TEST(WindowBackend, OnlyTheProgramsWindowIsEverShown) {
   EXPECT_EQ(shown, std::vector<Window>{w});
 }
 
-// The window's title names the picture as the name field does, in UTF-8, in
-// _NET_WM_NAME and WM_NAME alike; the title is set when the name changes
-// and not while it stays.
+// WM_NAME as X tools read it: its type, and its text in UTF-8 (converted
+// from COMPOUND_TEXT by the X library, in a UTF-8 locale).
+std::string WmName(Display* d, Window w, std::string& type) {
+  XTextProperty p{};
+  type.clear();
+  if (!XGetWMName(d, w, &p) || !p.value) return "";
+  if (char* name = XGetAtomName(d, p.encoding)) {
+    type = name;
+    XFree(name);
+  }
+  const char* before = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = before ? before : "C";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  char** list = nullptr;
+  int n = 0;
+  std::string text;
+  if (Xutf8TextPropertyToTextList(d, &p, &list, &n) >= 0 && n > 0) text = list[0];
+  if (list) XFreeStringList(list);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  XFree(p.value);
+  return text;
+}
+
+// Expects WM_NAME to hold Title as STRING or COMPOUND_TEXT, which every X
+// tool reads, and xdotool to find the window by a pattern of it.
+void ExpectWmName(WindowRun& run, const std::string& title, const std::string& pattern) {
+  std::string type;
+  EXPECT_EQ(WmName(run.D, run.W, type), title);
+  EXPECT_TRUE(type == "STRING" || type == "COMPOUND_TEXT") << type;
+  std::string found;
+  Shell("DISPLAY=" + run.X.Name + " xdotool search --name " + Quoted(pattern), &found);
+  EXPECT_NE(found.find(std::to_string(run.W)), std::string::npos) << "xdotool finds " << found;
+}
+
+// The window's title names the picture as the name field does: in UTF-8 in
+// _NET_WM_NAME, and in WM_NAME of a type every X tool reads; the title is
+// set when the name changes and not while it stays.
 TEST(WindowBackend, TheTitleNamesThePictureInUtf8) {
   WindowRun run("1024x768x24", {});
   ASSERT_TRUE(MainWindowShown(run));
   const std::string untitled = "未命名．ＧＳＧ — Quilmara";
   EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == untitled; }))
       << TextProperty(run.D, run.W, "_NET_WM_NAME");
-  EXPECT_EQ(TextProperty(run.D, run.W, "WM_NAME"), untitled);
+  ExpectWmName(run, untitled, "Quilmara$");
 
   // While the name stays, the title is not set again.
   XSelectInput(run.D, run.W, PropertyChangeMask);
@@ -133,7 +169,7 @@ TEST(WindowBackend, TheTitleNamesThePictureInUtf8) {
   const std::string named = "PIC1.gsg — Quilmara";
   EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == named; }))
       << TextProperty(run.D, run.W, "_NET_WM_NAME");
-  EXPECT_EQ(TextProperty(run.D, run.W, "WM_NAME"), named);
+  ExpectWmName(run, named, "^PIC1\\.gsg .* Quilmara$");
 }
 
 // SDL wakes its wait with messages sent to its window over a connection of

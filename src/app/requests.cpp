@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "common/globals.h"
 #include "input/mouse.h"
+#include "machine/clipboard.h"
 #include "machine/graph.h"
 #include "menus/exchange.h"
 #include "menus/filemenu.h"
@@ -109,6 +110,27 @@ void AsAStep(F command) {
   if (reopen) BeginStep();
 }
 
+// A command of a window key over whatever has control that asks the user
+// (its boxes, a place to click) and makes its own steps of the history: the
+// open step ends first and begins again after, the hand pointer is shown
+// meanwhile, the caller's drawing state and pointer are kept, and a tool
+// that has control is told that the picture it drew on may have changed.
+template <typename F>
+void AskingOverTheCaller(F command) {
+  const bool reopen = SuspendStep();
+  const CallerState caller = KeepCallerState();
+  SetWriteMode(CopyPut);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  SetCursorShape(CursorHand);
+  const bool shown = MouseState.CursorShown;
+  ShowMouse();
+  command();
+  if (ToolHasControl()) ToolPictureReplaced();
+  if (!shown) HideMouse();
+  RestoreCallerState(caller);
+  if (reopen) BeginStep();
+}
+
 void AnswerFill(const PostedRequest&) { AsAStep(FillAtPointer); }
 // The colour under the pointer becomes the drawing colour, where the tool
 // that has control keeps it.
@@ -118,8 +140,12 @@ void AnswerPick(const PostedRequest&) {
   SetDrawingColour(colour);
 }
 void AnswerCopy(const PostedRequest&) { CopyToClipboard(); }
-void AnswerPaste(const PostedRequest&) { PasteFromClipboard(); }
-void AnswerDrop(const PostedRequest& r) { OpenDroppedFile(r.File); }
+void AnswerPaste(const PostedRequest&) {
+  if (Clipboard.PasteWaiting) AskingOverTheCaller(PasteFromClipboard);
+}
+void AnswerDrop(const PostedRequest& r) {
+  AskingOverTheCaller([&] { OpenDroppedFile(r.File); });
+}
 
 // The close button: the exit question of File, Exit over whatever is on the
 // screen, drawn in copy mode with a solid thin line. "确定" ends the program

@@ -10,12 +10,15 @@
 #include "files/picturefile.h"
 #include "files/wholefile.h"
 #include "host/backend.h"
+#include "host/exchange.h"
 #include "host/start.h"
 #include "input/mouse.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/graph.h"
+#include "machine/hostfiles.h"
 #include "machine/requests.h"
+#include "menus/exchange.h"
 #include "menus/filemenu.h"
 #include "picture/canvas.h"
 #include "picture/history.h"
@@ -48,6 +51,19 @@ std::string CurrentFolder() {
 std::string RememberedName() {
   if (App.PictureDir.empty() || App.PictureDir == App.StartFolder) return App.PictureName;
   return PictureFile();
+}
+
+// The picture the command line names, by the name the program opens it
+// under (menus/exchange.h FileFromOutside): the first argument, or the
+// second after "/s", when it is a host file; a picture of another program
+// becomes a GSG picture of its name first. False for none: an argument that
+// names no file is left alone, as the program always left its arguments.
+bool PictureOnCommandLine(std::string& name) {
+  const std::string first = ProgramArgument(1);
+  const std::string path = first == "/s" ? ProgramArgument(2) : first;
+  if (path.empty() || HostFileInfo(path, true).Kind != HostKind::Regular) return false;
+  OfferDroppedFile(path);
+  return FileFromOutside(path, name);
 }
 
 }  // namespace
@@ -157,6 +173,8 @@ void StartUp() {
   // A save that was killed while it wrote leaves its temporary file here.
   RemoveLeftTemporaries(App.StartFolder);
   if (!ReadSettings()) ChoiceBox(Text::Statement, Text::Ok, "", Text::Welcome1, Text::Welcome2);
+  std::string named;
+  if (PictureOnCommandLine(named)) App.PictureName = named;
   DrawMainWindow();
 
   // The remembered picture: one that fits drawn as Open draws it, one too

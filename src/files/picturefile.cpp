@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/globals.h"
+#include "files/pngfile.h"
 #include "files/wholefile.h"
 #include "input/mouse.h"
 #include "machine/dos.h"
@@ -90,6 +91,39 @@ bool ReadGsgFrom(int16_t h, int x, int y, const Rect16& area, GsgPart& part) {
   return true;
 }
 
+// The part of the PNG file Name that lands in Area when its top-left pixel is
+// at (X, Y), as ReadGsgFrom keeps the part of a GSG picture: each pixel the
+// nearest of the 16 colours, a mostly transparent one 0, which is the
+// transparent colour. False when the file cannot be read as a PNG.
+bool ReadPngPart(std::string_view name, int x, int y, const Rect16& area, GsgPart& part) {
+  RgbaPicture rgba;
+  part.Pixels.clear();
+  part.Columns = part.Rows = 0;
+  if (!ReadPngFile(name, rgba)) return false;
+  part.Width = static_cast<uint16_t>(rgba.Width);
+  part.Height = static_cast<uint16_t>(rgba.Height);
+  part.Transparent = 0;
+  int from = 0, to = 0;
+  Span(x, rgba.Width, area.X1, area.X2, from, to);
+  part.FirstColumn = from;
+  part.Columns = to - from;
+  Span(y, rgba.Height, area.Y1, area.Y2, from, to);
+  part.FirstRow = from;
+  part.Rows = to - from;
+  if (part.Columns == 0 || part.Rows == 0) {
+    part.Columns = part.Rows = 0;
+    return true;
+  }
+  part.Pixels.reserve(static_cast<size_t>(part.Columns) * static_cast<size_t>(part.Rows));
+  for (int r = part.FirstRow; r < part.FirstRow + part.Rows; ++r) {
+    const uint8_t* row = &rgba.Pixels[(static_cast<size_t>(r) * static_cast<size_t>(rgba.Width)) * 4];
+    for (int c = part.FirstColumn; c < part.FirstColumn + part.Columns; ++c)
+      part.Pixels.push_back(rgba.Values.empty() ? NearestValue(row + static_cast<size_t>(c) * 4)
+                                                : rgba.Values[static_cast<size_t>(r) * rgba.Width + c]);
+  }
+  return true;
+}
+
 // The screen's pixels of a row (0 beyond the 16-bit coordinates).
 void ReadScreenRow(int64_t x, int64_t y, uint8_t* values, int n) {
   std::fill(values, values + n, 0);
@@ -122,6 +156,18 @@ bool WriteGsgTo(int16_t h, int x1, int y1, int x2, int y2) {
   return ok;
 }
 
+// The rectangle as a PNG file, the pixels the GSG picture would hold, value 0
+// in the background colour as the screen shows it.
+bool SavePng(int x1, int y1, int x2, int y2, std::string_view name) {
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  HideMouse();
+  for (int y = 0; y < h; ++y) ReadScreenRow(x1, int64_t{y1} + y, &pixels[static_cast<size_t>(y) * w], w);
+  const bool ok = WritePngFile(name, pixels.data(), w, h, GetBkColor() & 15);
+  ShowMouse();
+  return ok;
+}
+
 // The readers: the part that can be drawn is read, then drawn; the cursor is
 // shown again also when nothing could be drawn.
 bool ReadAndDraw(int x, int y, std::string_view name, const Rect16& area) {
@@ -145,17 +191,33 @@ Rect16 BlockArea() {
 
 bool SaveGsg(int x1, int y1, int x2, int y2, std::string_view name) {
   if (x2 < x1 || y2 < y1 || x2 - x1 > 65534 || y2 - y1 > 65534) return false;
+  if (IsPngName(name)) return SavePng(x1, y1, x2, y2, name);
   return WriteFileWhole(name, [&](int16_t h) { return WriteGsgTo(h, x1, y1, x2, y2); });
+}
+
+bool WriteGsgPicture(std::string_view name, const GsgPicture& p) {
+  if (p.Width == 0 || p.Height == 0 || p.Pixels.size() != size_t{p.Width} * p.Height) return false;
+  return WriteFileWhole(name, [&](int16_t h) {
+    const auto head = EncodeGsgHeader(GsgHeader{p.Width, p.Height, p.Transparent});
+    if (!WriteAll(h, head.data(), GsgHeaderSize)) return false;
+    for (size_t done = 0; done < p.Pixels.size();) {
+      const auto n = static_cast<uint16_t>(std::min<size_t>(p.Pixels.size() - done, kChunk));
+      if (!WriteAll(h, &p.Pixels[done], n)) return false;
+      done += n;
+    }
+    return true;
+  });
 }
 
 Rect16 ScreenArea() { return Rect16{0, 0, GetMaxX(), GetMaxY()}; }
 
 bool ReadGsg(std::string_view name, int x, int y, const Rect16& area, GsgPart& part) {
-  int16_t h = -1;
-  if (DosOpen(name, DosReadOnly, h) != DosOk) return false;
   const Rect16 s = ScreenArea();
   const Rect16 within{std::max(area.X1, s.X1), std::max(area.Y1, s.Y1), std::min(area.X2, s.X2),
                       std::min(area.Y2, s.Y2)};
+  if (IsPngName(name)) return ReadPngPart(name, x, y, within, part);
+  int16_t h = -1;
+  if (DosOpen(name, DosReadOnly, h) != DosOk) return false;
   const bool ok = ReadGsgFrom(h, x, y, within, part);
   DosClose(h);
   return ok;
@@ -196,6 +258,11 @@ bool KeepBlockGsg(int x1, int y1, int x2, int y2, GsgPart& picture) {
 void DrawBlockGsg(int x, int y, const GsgPart& picture) { DrawGsg(x, y, picture, BlockArea()); }
 
 GsgProbe ProbeGsg(std::string_view name) {
+  if (IsPngName(name)) {
+    int w = 0, ht = 0;
+    if (!ReadPngFileSize(name, w, ht)) return GsgProbe::NotGsg;
+    return w > GsgMaxWidth || ht > GsgMaxHeight ? GsgProbe::TooLarge : GsgProbe::Fits;
+  }
   int16_t h = -1;
   if (DosOpen(name, DosReadOnly, h) != DosOk) return GsgProbe::NotGsg;
   uint8_t head[10];

@@ -1,5 +1,9 @@
 // GSG pictures on the screen and in DOS files: the writer reads the pixels
 // from the screen, the readers draw them. The format itself is format/gsg.h.
+// A file whose name ends in ".PNG" (files/pngfile.h) is a PNG picture
+// instead: written as an indexed PNG of the same pixels, read as
+// `quilmara-gsg from-png` converts a PNG, each pixel the nearest of the 16
+// colours, transparent colour 0.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,11 @@
 // down) is not saved (false); pixels beyond the screen's 16-bit coordinates
 // are saved as 0.
 bool SaveGsg(int x1, int y1, int x2, int y2, std::string_view name);
+
+// Writes a picture that is not on the screen (one of another program,
+// converted) as the GSG file Name, through a temporary file as SaveGsg does;
+// false when the save failed and Name is as it was.
+bool WriteGsgPicture(std::string_view name, const GsgPicture& picture);
 
 // The part of a GSG picture that a reader keeps: the pixels that land in an
 // area of the screen when the picture is drawn at a given place. However

@@ -11,6 +11,8 @@
 #include "machine/graph.h"
 #include "machine/hostcalls.h"
 
+HeadlessWatch Watch;
+
 namespace {
 
 std::unique_ptr<DisplayBackend> backend;
@@ -39,10 +41,11 @@ bool HostOpenDisplay(int width, int height) { return Backend().Open(width, heigh
 
 void HostCloseDisplay() { Backend().Close(); }
 
-void HostProcessEnding(int) {
+void HostProcessEnding(int code) {
   KeepUnsavedAtEnd();
   std::string why;
   if (!Host.SnapAtExit.empty() && Graph.EverActive && !WriteSnapshot(Host.SnapAtExit, false, &why))
     std::fprintf(stderr, "quilmara: the exit snapshot is not written: %s\n", why.c_str());
   CloseBackend();
+  if (Watch.End) Watch.End(code);
 }

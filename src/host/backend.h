@@ -32,6 +32,16 @@ void UseBackend(std::unique_ptr<DisplayBackend> backend);
 // Closes the backend's display, if a platform was started: at the end of the process.
 void CloseBackend();
 
+// A tool that runs the program in its own process (quilmara-gsg timelapse)
+// watches a headless run: Tick at every poll with the virtual time, End when
+// the process is about to end with its exit code, after the exit snapshot.
+// End may end the process itself.
+struct HeadlessWatch {
+  void (*Tick)(int64_t us) = nullptr;
+  void (*End)(int code) = nullptr;
+};
+extern HeadlessWatch Watch;
+
 // The machine's calls into the host (machine/hostcalls.h) go to the backend:
 // the tick through it in the native build (native.cpp), straight to the page
 // in the browser build (page.cpp), so that the wait there is reached by

@@ -1,15 +1,18 @@
 // The headless backend: an in-memory screen that nobody sees, input played
 // from a script in virtual time (10 microseconds per poll), snapshots on the
-// script's command, and the end-of-script rule. The magnifier's key is
-// taken (and nothing shows it).
+// script's command, the end-of-script rule, the file QUILMARA_CLIPBOARD that
+// stands for the system clipboard; the magnifier's key is taken (and
+// nothing shows it).
 #include <cstdio>
 #include <optional>
 
 #include "host/backend.h"
+#include "host/exchange.h"
 #include "host/magnifier.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "machine/clipboard.h"
 #include "machine/console.h"
 #include "machine/keyboard.h"
 #include "machine/mousedrv.h"
@@ -29,15 +32,20 @@ class HeadlessBackend : public DisplayBackend {
 
   void Tick() override {
     now_ += kPollUs;
+    if (Watch.Tick) Watch.Tick(now_);
+    if (Clipboard.Copies != copies_) WriteClipboard();
     // A request that found the queue full holds the script back until there
     // is room: no request of a script is ever dropped.
     if (held_ && !Post(*held_)) return;
     held_.reset();
     ScriptEvent change;
     while (NextScriptChange(script_, place_, now_, change)) {
-      if (change.What == ScriptEvent::Request && !Post(change)) {
-        held_ = change;
-        return;
+      if (change.What == ScriptEvent::Request) {
+        Prepare(change);
+        if (!Post(change)) {
+          held_ = change;
+          return;
+        }
       }
       Apply(change);
     }
@@ -69,6 +77,29 @@ class HeadlessBackend : public DisplayBackend {
     }
   }
 
+  // The copy the program made, into the clipboard's file.
+  void WriteClipboard() {
+    copies_ = Clipboard.Copies;
+    if (Host.ClipboardPath.empty()) return;
+    const std::vector<uint8_t> png = CopiedPicturePng();
+    if (png.empty() || !WriteHostFile(Host.ClipboardPath, png))
+      std::fprintf(stderr, "quilmara: cannot write the clipboard %s\n", Host.ClipboardPath.c_str());
+  }
+
+  // What the host hands the program with a request of the script's: for a
+  // paste the picture of the clipboard's file, for a drop the dropped file
+  // converted. Done once, also when the request has to wait for room.
+  static void Prepare(const ScriptEvent& e) {
+    const auto r = static_cast<WindowRequest>(e.A);
+    if (r == WindowRequest::Paste) {
+      std::vector<uint8_t> bytes;
+      if (Host.ClipboardPath.empty() || !ReadHostFile(Host.ClipboardPath, bytes, MaxPictureFileBytes)) bytes.clear();
+      OfferPaste(&bytes);
+    } else if (r == WindowRequest::Drop) {
+      OfferDroppedFile(HostPath(e.File));
+    }
+  }
+
   // A request of the script's to the window; false when the queue was full.
   static bool Post(const ScriptEvent& e) {
     const auto r = static_cast<WindowRequest>(e.A);
@@ -79,6 +110,7 @@ class HeadlessBackend : public DisplayBackend {
   ScriptPlace place_;
   std::optional<ScriptEvent> held_;
   int64_t now_ = 0;
+  uint64_t copies_ = 0;  // the Clipboard.Copies written to the clipboard's file
 };
 
 }  // namespace

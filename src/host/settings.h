@@ -15,6 +15,8 @@ struct HostSettings {
   int Scale = 0;                      // window pixels per screen pixel; 0: the largest that fits
   std::string RecordPath;             // window sessions are recorded there as a script
   std::string StatsPath;              // the window's figures are written there at its end
+  std::string ClipboardPath;          // headless: the file that stands for the system clipboard
+  bool Dither = false;                // pictures converted on paste and drop are dithered
   // How the window is drawn: SDL's window surface (scaled by the backend) or
   // an accelerated renderer; Auto takes the renderer only when it reports a GPU.
   enum class Renderer { Auto, Surface, Accelerated } Rendering = Renderer::Auto;

@@ -2,11 +2,10 @@
 // the picture with the mouse pointer that the window shows too.
 #include "host/snapshot.h"
 
-#include <png.h>
-
 #include <cstdio>
 
 #include "format/gsg.h"
+#include "format/png.h"
 #include "host/writefile.h"
 #include "machine/graph.h"
 #include "machine/mousedrv.h"
@@ -44,25 +43,12 @@ std::vector<uint8_t> ComposeScreen(bool withPointer) {
 
 bool WriteIndexedPng(std::FILE* f, int width, int height, const uint8_t* pixels,
                      const std::array<std::array<uint8_t, 3>, 16>& pal) {
-  if (width <= 0 || height <= 0) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = {pal[i][0], pal[i][1], pal[i][2]};
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * static_cast<size_t>(width)));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  uint8_t palette[16][3];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) palette[i][c] = pal[static_cast<size_t>(i)][static_cast<size_t>(c)];
+  std::vector<uint8_t> png;
+  return EncodeIndexedPng(pixels, width, height, palette, png).empty() &&
+         std::fwrite(png.data(), 1, png.size(), f) == png.size();
 }
 
 namespace {

@@ -118,6 +118,11 @@ void ReadEnvironment() {
     Host.Scale = s;
   }
   Host.ScriptPath = Env("QUILMARA_SCRIPT");
+  Host.ClipboardPath = HostPath(Env("QUILMARA_CLIPBOARD"));
+  std::string dither = Env("QUILMARA_DITHER");
+  if (dither.empty() || dither == "no") Host.Dither = false;
+  else if (dither == "yes") Host.Dither = true;
+  else SettingError("QUILMARA_DITHER must be yes or no, not " + dither);
 
   std::string language = Env("QUILMARA_LANG");
   if (language.empty() || language == "zh") Machine.Lang = Language::Chinese;
@@ -143,9 +148,31 @@ std::string ReadScriptText(const std::string& path) {
   return text;
 }
 
+// --help and --version, the first argument: what they print, before any
+// window; the process ends.
+void AnswerInformation(const std::string& first) {
+  if (first == "--version") {
+    std::printf("quilmara %s\n", QUILMARA_VERSION);
+    std::exit(0);
+  }
+  if (first != "--help") return;
+  std::printf(
+      "usage: quilmara [/s] [PICTURE]\n"
+      "       quilmara --help | --version\n"
+      "\n"
+      "A 16-colour paint program in the style of the DOS days.\n"
+      "  /s        the background colour's disc is left unfilled (the first argument only)\n"
+      "  PICTURE   a picture to open at the start: a GSG picture (Save writes it back\n"
+      "            there), or a PNG, JPEG, BMP or GIF picture, which becomes a GSG\n"
+      "            picture of its name in the program's folder\n"
+      "The QUILMARA_* environment variables are its settings; see quilmara(6).\n");
+  std::exit(0);
+}
+
 }  // namespace
 
 void PlatformStart(int argc, char** argv) {
+  if (argc > 1) AnswerInformation(argv[1]);
   FreshState();
   FreshSettings(false);
   for (int i = 1; i < argc; ++i) Machine.Arguments.push_back(argv[i]);

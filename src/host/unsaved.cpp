@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "format/gsg.h"
+#include "format/png.h"
 #include "format/unsaved.h"
 #include "host/settings.h"
-#include "host/snapshot.h"
 #include "host/writefile.h"
 #include "machine/hostcalls.h"
 #include "machine/requests.h"
@@ -77,12 +77,11 @@ bool WriteGsg(std::FILE* f, const UnsavedPicture& p) {
 }
 
 bool WritePng(std::FILE* f, const UnsavedPicture& p) {
-  std::array<std::array<uint8_t, 3>, 16> palette{};
-  for (int i = 0; i < 16; ++i) {
-    const uint8_t* c = EgaPalette[i == 0 ? p.Background & 15 : i];
-    palette[static_cast<size_t>(i)] = {c[0], c[1], c[2]};
-  }
-  return WriteIndexedPng(f, p.Width, p.Height, p.Pixels.data(), palette);
+  uint8_t palette[16][3];
+  ShownPalette(p.Background, palette);
+  std::vector<uint8_t> png;
+  return EncodeIndexedPng(p.Pixels.data(), p.Width, p.Height, palette, png).empty() &&
+         std::fwrite(png.data(), 1, png.size(), f) == png.size();
 }
 
 // Removes the oldest kept pictures beyond the newest UnsavedKept, with both

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/clipboard_x11.h"
+#include "host/exchange.h"
 #include "host/frame.h"
 #include "host/keys.h"
 #include "host/keyspanel.h"
@@ -28,6 +30,8 @@
 #include "host/views.h"
 #include "host/window_views.h"
 #include "host/windowkeys.h"
+#include "host/x11.h"
+#include "machine/clipboard.h"
 #include "machine/clock.h"
 #include "machine/graph.h"
 #include "machine/mousedrv.h"
@@ -96,69 +100,6 @@ bool SoftwareGl(const char* renderer) {
   return false;
 }
 
-#if defined(SDL_VIDEO_DRIVER_X11)
-// A function of the X library SDL has loaded, and the window's X display,
-// so that the program needs no X library of its own; nullptr when the window
-// is not an X11 window. The library stays loaded while SDL's video runs.
-void* X11Function(SDL_Window* window, const char* name, ::Display** display) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  void* x11 = SDL_LoadObject("libX11.so.6");
-  if (!x11) return nullptr;
-  void* f = SDL_LoadFunction(x11, name);
-  SDL_UnloadObject(x11);
-  *display = info.info.x11.display;
-  return f;
-}
-
-using XErrorHandlerFn = int (*)(::Display*, XErrorEvent*);
-XErrorHandlerFn previousXErrorHandler = nullptr;
-
-// SDL wakes its own wait with a message sent to the window over a second
-// connection to the X server. When the window closes just after an event,
-// the server may take the window away before that message, which then fails
-// with BadWindow: harmless, but X's default handler ends the process for it
-// wherever the X library reads the error. That one error is let pass; every
-// other goes to the handler there was before.
-int PassLateWakeups(::Display* display, XErrorEvent* error) {
-  constexpr unsigned char kSendEvent = 25;  // X_SendEvent
-  if (error->error_code == BadWindow && error->request_code == kSendEvent) return 0;
-  return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
-}
-#endif
-
-// True when the X server behind the window offers direct rendering (DRI3 or
-// DRI2); without it every GL renderer draws on the CPU.
-bool X11OffersDirectRendering(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  using QueryExtension = int (*)(::Display*, const char*, int*, int*, int*);
-  ::Display* display = nullptr;
-  auto query = reinterpret_cast<QueryExtension>(X11Function(window, "XQueryExtension", &display));
-  if (!query) return true;
-  int opcode, event, error;
-  return query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error);
-#else
-  (void)window;
-  return true;
-#endif
-}
-
-// Lets SDL's late wakeups of a window that is gone pass (above). Called when
-// the window is made; the handler stays for the rest of the process.
-void PassLateWakeupsOfX11(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  using SetErrorHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
-  ::Display* display = nullptr;
-  auto set = reinterpret_cast<SetErrorHandler>(X11Function(window, "XSetErrorHandler", &display));
-  if (!set) return;
-  const XErrorHandlerFn before = set(PassLateWakeups);
-  if (before != PassLateWakeups) previousXErrorHandler = before;
-#else
-  (void)window;
-#endif
-}
-
 class WindowBackend : public DisplayBackend {
  public:
   WindowBackend() {
@@ -182,6 +123,10 @@ class WindowBackend : public DisplayBackend {
     // Only a display a user can see: SDL's off-screen drivers are no window.
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Files dropped on the window (XDND on X11), and the X events of the
+    // clipboard's own window.
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     width_ = width;
     height_ = height;
     scale_ = ChooseScale();
@@ -193,7 +138,9 @@ class WindowBackend : public DisplayBackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    PassLateWakeupsOfX11(window_);
+    PassErrorsOfWindowsGone(window_);
+    SetX11WindowIcon(window_);
+    StartClipboard();
     if (!ChooseRendering()) {
       Close();
       return false;
@@ -214,6 +161,7 @@ class WindowBackend : public DisplayBackend {
       if (t) SDL_DestroyTexture(t);
       t = nullptr;
     }
+    StopClipboard();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     // The window goes, but SDL's connections to the X server stay open until
@@ -238,6 +186,7 @@ class WindowBackend : public DisplayBackend {
     if (!window_) return;
     ++polls_;
     ShowTitle();
+    if (Clipboard.Copies != copies_) OwnCopy();
     if (Present()) idlePolls_ = 0;
     Pump();
     if (Deliver()) {
@@ -387,6 +336,7 @@ class WindowBackend : public DisplayBackend {
     noteUntil_ = 0;
     const Utf8TextLocale utf8;
     SDL_SetWindowTitle(window_, WindowTitle.Text.c_str());
+    SetX11WindowName(window_, WindowTitle.Text);
     titleShown_ = WindowTitle.Changes;
   }
 
@@ -547,9 +497,14 @@ class WindowBackend : public DisplayBackend {
           textTaken_ = true;
           break;
         }
-        Key(e.key.keysym);
+        Key(e.key.keysym, e.key.repeat != 0);
         break;
       case SDL_KEYUP: textTaken_ = false; break;
+      case SDL_DROPFILE:
+        if (e.drop.file) Drop(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+      case SDL_SYSWMEVENT: ClipboardEvent(e.syswm.msg); break;
       case SDL_TEXTINPUT: {
         if (textTaken_ || SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
         for (const char* p = e.text.text; *p; ++p) {
@@ -606,10 +561,13 @@ class WindowBackend : public DisplayBackend {
   }
 
   // Keys that are not plain text: a window key (which the program never sees
-  // as a key), or a key in the codes of DOS console input.
-  void Key(const SDL_Keysym& k) {
+  // as a key), or a key in the codes of DOS console input. A copy or a paste
+  // is one for each press: the repeats of a key held down are not.
+  void Key(const SDL_Keysym& k, bool repeat) {
     if (const WindowKey* w = WindowKeyOf(HostKeyName(k))) {
-      WindowKeyPressed(*w);
+      const bool once = w->Does == HostKey::Request &&
+                        (w->Request == WindowRequest::Copy || w->Request == WindowRequest::Paste);
+      if (!(repeat && once)) WindowKeyPressed(*w);
       return;
     }
     uint8_t ascii, scan;
@@ -619,7 +577,10 @@ class WindowBackend : public DisplayBackend {
 
   void WindowKeyPressed(const WindowKey& w) {
     switch (w.Does) {
-      case HostKey::Request: Request(w.Request); break;
+      case HostKey::Request:
+        if (w.Request == WindowRequest::Paste) Paste();
+        else Request(w.Request);
+        break;
       case HostKey::FullScreen: ToggleFullScreen(); break;
       case HostKey::Screenshot: SnapshotToStartFolder(); break;
       case HostKey::Magnifier:
@@ -684,6 +645,48 @@ class WindowBackend : public DisplayBackend {
     if (!Recording()) return;
     RecordRequest(recorder_, Microseconds(), WindowRequest::Close);
     FlushRecording();
+  }
+
+  // The clipboard, on an X11 display: the window's own X window that serves
+  // what the program copied and reads what other programs put there.
+  void StartClipboard() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    clipboard_.Start(window_);
+#endif
+  }
+  void StopClipboard() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    clipboard_.Stop();
+#endif
+  }
+  // The program copied: its picture, as a PNG, is the clipboard's from now on.
+  void OwnCopy() {
+    copies_ = Clipboard.Copies;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    clipboard_.Own(CopiedPicturePng());
+#endif
+  }
+  void ClipboardEvent(const SDL_SysWMmsg* msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (msg && msg->subsystem == SDL_SYSWM_X11) clipboard_.Handle(msg->msg.x11.event);
+#else
+    (void)msg;
+#endif
+  }
+  // The paste key: the clipboard's picture read and converted for the
+  // program, then its request.
+  void Paste() {
+    std::vector<uint8_t> bytes;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    clipboard_.Read(bytes);
+#endif
+    OfferPaste(&bytes);
+    Request(WindowRequest::Paste);
+  }
+  // A file dropped on the window: what it is found, then its request.
+  void Drop(const std::string& file) {
+    OfferDroppedFile(file);
+    Request(WindowRequest::Drop, file);
   }
 
   // A request of the window's (a window key, a dropped file), in the recording as its line.
@@ -762,6 +765,10 @@ class WindowBackend : public DisplayBackend {
   int64_t noteUntil_ = 0;        // a note shows in the title until then (Microseconds), or none
   FILE* record_ = nullptr;
   InputRecorder recorder_;
+  uint64_t copies_ = 0;  // the Clipboard.Copies the clipboard serves
+#if defined(SDL_VIDEO_DRIVER_X11)
+  X11Clipboard clipboard_;
+#endif
 };
 
 }  // namespace

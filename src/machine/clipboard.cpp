@@ -1,4 +1,4 @@
-// The clipboard's two pictures.
+// The clipboard's two pictures and the files dropped on the window.
 #include "machine/clipboard.h"
 
 #include <utility>
@@ -21,4 +21,28 @@ bool ClipboardTakePaste(ClipboardPicture& picture) {
   Clipboard.Pasted = ClipboardPicture{};
   Clipboard.PasteWaiting = false;
   return true;
+}
+
+void ClipboardWithdrawPaste() {
+  Clipboard.Pasted = ClipboardPicture{};
+  Clipboard.PasteWaiting = false;
+}
+
+void ClipboardOfferDrop(DroppedFile file) {
+  std::vector<DroppedFile>& drops = Clipboard.Drops;
+  if (drops.size() >= ClipboardState::MostDrops) drops.erase(drops.begin());
+  drops.push_back(std::move(file));
+}
+
+DroppedFile ClipboardTakeDrop(const std::string& file) {
+  std::vector<DroppedFile>& drops = Clipboard.Drops;
+  for (auto it = drops.begin(); it != drops.end(); ++it) {
+    if (it->File != file) continue;
+    DroppedFile found = std::move(*it);
+    drops.erase(it);
+    return found;
+  }
+  DroppedFile other;
+  other.File = file;
+  return other;
 }

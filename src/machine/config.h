@@ -1,7 +1,9 @@
 // How the machine is fitted out: the adapter that detection finds, whether a
 // mouse driver is loaded, the host folder under each DOS drive, the command
 // line and the language of the texts. The host fills it in when the process
-// starts (from its settings); the machine only reads it.
+// starts (from its settings); the machine only reads it, but for the drive
+// its DOS maps for the folder of a picture opened from outside the program
+// (DosNameOfHostFile).
 #pragma once
 
 #include <cstdint>

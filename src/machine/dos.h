@@ -77,12 +77,21 @@ using HostWriteCall = int64_t (*)(int fd, const void* data, size_t count);
 // The same for the host's close call: true when the host reports no error.
 using HostCloseCall = bool (*)(int fd);
 
+// A short name DOS gives a host file whose own name is no 8.3 name, as VFAT
+// gives a long name its short one (DosNameOfHostFile).
+struct DosAlias {
+  std::string HostDir;   // the host folder, links resolved
+  std::string DosName;   // the 8.3 name, in capitals
+  std::string HostName;  // the file's own name there
+};
+
 struct DosState {
   uint8_t CurrentDrive = 2;        // 0 is A:
   std::string CurrentDir[26];      // per drive, without the drive and the leading backslash
   DosFaultSwitch Faults;
   HostWriteCall HostWrite = nullptr;  // nullptr: write(2) itself
   HostCloseCall HostClose = nullptr;  // nullptr: close(2) itself
+  std::vector<DosAlias> Aliases;   // the short names given so far
 };
 
 extern DosState Dos;
@@ -153,6 +162,25 @@ uint16_t DosGetCurrentDir(uint8_t drive, std::string& dir);
 uint8_t DosGetDrive();
 uint16_t DosSetDrive(uint8_t drive);
 uint16_t DosChangeDir(std::string_view path);
+
+// The DOS name of a host file opened from outside the program (its command
+// line, a file dropped on its window), so that the program reads it, and
+// writes it back, through DOS like any other: the drive whose host folder
+// holds it (the most nested one), reached through folders of 8.3 names, or
+// else a drive the platform maps onto its folder for the rest of the run
+// (the highest letter without a folder, from Z: down; one mapped before for
+// the same folder is taken again). A file whose host name is no 8.3 name gets
+// a short name as VFAT gives one (My Drawing.gsg is MYDRAWIN.GSG, or
+// MYDRAW~1.GSG when that name is taken there), which DOS finds it by and lists
+// it under from then on. DosPath is the name alone when the file is in the
+// current directory of the current drive, else the full DOS name
+// ("Z:\MYDRAWIN.GSG"). DosFileNotFound when the host path is no regular file;
+// DosInvalidDrive when a drive is needed and no letter is free.
+uint16_t DosNameOfHostFile(const std::string& hostPath, std::string& dosPath);
+// The base of a host file's name (its last extension taken off) in the form
+// of a DOS name: capitals, digits, "_" and "-" only, the first 8 of them;
+// empty when none is left ("My Photo.png" gives MYPHOTO).
+std::string DosBaseOfHostName(std::string_view hostName);
 
 // Text-file lines: reads one line (ended by CR LF, LF or CR) keeping at most
 // max bytes of it; false at the end of the file or on an error.

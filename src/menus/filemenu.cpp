@@ -76,33 +76,7 @@ bool NameAndStore(const std::string& name) {
 void OpenPicture() {
   App.WorkFileName = "*.gsg";
   GetFileName(App.WorkFileName);
-  const std::string& w = App.WorkFileName;
-  if (FileExists(w)) {
-    RemoveLeftTemporariesBeside(w);
-    const GsgProbe p = ProbeGsg(w);
-    // The picture is read before anything changes: a file that cannot be
-    // read is answered like one that is not a picture, and the picture on
-    // the screen and its name stay. Only what can reach the screen is read.
-    GsgPart picture;
-    const Rect16 at = CanvasInside();
-    if (p == GsgProbe::TooLarge && !App.FullScreenMode) {
-      ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
-    } else if (p == GsgProbe::NotGsg || !ReadGsg(w, at.X1, at.Y1, ScreenArea(), picture)) {
-      ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
-    } else {
-      HideMouse();
-      BeginStep();
-      BeginDrawing();
-      NamePicture(w);
-      DrawNameField();
-      ClearCanvasInside();
-      DrawGsg(at.X1, at.Y1, picture, ScreenArea());
-      EndStep();
-      ShowMouse();
-    }
-  } else if (!w.empty()) {
-    MessageBox(Text::Warning, Text::FileNotFound);
-  }
+  OpenPictureFile(App.WorkFileName);
 }
 
 void NewPicture() {
@@ -154,6 +128,36 @@ void DeleteFile() {
 }
 
 }  // namespace
+
+void OpenPictureFile(const std::string& name) {
+  const std::string w = name;
+  if (FileExists(w)) {
+    RemoveLeftTemporariesBeside(w);
+    const GsgProbe p = ProbeGsg(w);
+    // The picture is read before anything changes: a file that cannot be
+    // read is answered like one that is not a picture, and the picture on
+    // the screen and its name stay. Only what can reach the screen is read.
+    GsgPart picture;
+    const Rect16 at = CanvasInside();
+    if (p == GsgProbe::TooLarge && !App.FullScreenMode) {
+      ChoiceBox(Text::Warning, Text::Ok, "", Text::PicTooLarge, Text::OpenInFullScreen);
+    } else if (p == GsgProbe::NotGsg || !ReadGsg(w, at.X1, at.Y1, ScreenArea(), picture)) {
+      ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
+    } else {
+      HideMouse();
+      BeginStep();
+      BeginDrawing();
+      NamePicture(w);
+      DrawNameField();
+      ClearCanvasInside();
+      DrawGsg(at.X1, at.Y1, picture, ScreenArea());
+      EndStep();
+      ShowMouse();
+    }
+  } else if (!w.empty()) {
+    MessageBox(Text::Warning, Text::FileNotFound);
+  }
+}
 
 void ChangeDirectory() {
   std::string dir;

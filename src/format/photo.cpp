@@ -1,6 +1,6 @@
 // From a photograph to a picture of the 16 colours: scaling down with
 // stb_image_resize, the nearest colour, and error diffusion in linear light.
-#include "photo.h"
+#include "format/photo.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +71,7 @@ bool FitPicture(RgbaPicture& picture, int maxWidth, int maxHeight) {
   picture.Width = size.Width;
   picture.Height = size.Height;
   picture.Pixels = std::move(out);
+  picture.Values.clear();  // scaled: the colours are mixed
   return true;
 }
 
@@ -88,16 +89,25 @@ uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint8_t>(best);
 }
 
+uint8_t NearestValue(const uint8_t* c) { return Transparent(c) ? 0 : NearestColour(c[0], c[1], c[2]); }
+
+// True when the picture holds its pixel values themselves, which then need no
+// match: the values it was saved with come back.
+bool KeepValues(const RgbaPicture& rgba, GsgPicture& p) {
+  if (rgba.Values.size() != p.Pixels.size()) return false;
+  p.Pixels = rgba.Values;
+  return true;
+}
+
 void NearestColours(const RgbaPicture& rgba, GsgPicture& p) {
   StartPicture(rgba, p);
-  for (size_t i = 0; i < p.Pixels.size(); ++i) {
-    const uint8_t* c = &rgba.Pixels[i * 4];
-    p.Pixels[i] = Transparent(c) ? 0 : NearestColour(c[0], c[1], c[2]);
-  }
+  if (KeepValues(rgba, p)) return;
+  for (size_t i = 0; i < p.Pixels.size(); ++i) p.Pixels[i] = NearestValue(&rgba.Pixels[i * 4]);
 }
 
 void DitheredColours(const RgbaPicture& rgba, GsgPicture& p) {
   StartPicture(rgba, p);
+  if (KeepValues(rgba, p)) return;
   const std::array<float, 256>& linear = LinearOfByte();
   float palette[16][3];
   for (int i = 0; i < 16; ++i)

@@ -14,6 +14,11 @@ struct RgbaPicture {
   int Width = 0;
   int Height = 0;
   std::vector<uint8_t> Pixels;  // Width x Height x 4 bytes
+  // The pixel values themselves, Width x Height, when the picture holds them:
+  // an indexed PNG of the 16 colours as the program writes them (entry 0
+  // the background colour, whatever it was, the others the standard
+  // colours), whose values come back as they were saved; otherwise empty.
+  std::vector<uint8_t> Values;
 };
 
 // The largest pictures the program shows whole: the window's canvas opens
@@ -42,6 +47,9 @@ bool FitPicture(RgbaPicture& picture, int maxWidth, int maxHeight);
 // The nearest of the 16 standard colours to an RGB colour (by the distance
 // of the sRGB values).
 uint8_t NearestColour(uint8_t r, uint8_t g, uint8_t b);
+// The value of one RGBA pixel: the nearest colour, 0 for a mostly
+// transparent one (alpha below 128).
+uint8_t NearestValue(const uint8_t* rgba);
 // The GSG picture of the same size, transparent colour 0: each pixel the
 // nearest colour, a mostly transparent one (alpha below 128) value 0.
 void NearestColours(const RgbaPicture& rgba, GsgPicture& picture);
