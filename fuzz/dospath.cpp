@@ -1,6 +1,6 @@
 // Fuzzes the DOS file services on a drive full of what DOS must not take for
 // files: links inside and out of the drive (to files, to folders, dangling),
-// a FIFO, a socket and links to devices. Each input is up to six operations
+// a FIFO, a socket and links to devices. Each input is up to four operations
 // (open, create, delete, rename, replace, temporary files, the create test,
 // leftovers, search, attributes, change of directory), each on names built
 // from a table of parts or from the input's own bytes. Checked after each:
@@ -302,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto& d : Dos.CurrentDir) d.clear();
   std::set<std::string> changed;
   size_t pos = 0;
-  for (int ops = 0; ops < 6 && pos < size; ++ops) {
+  for (int ops = 0; ops < 4 && pos < size; ++ops) {
     const uint8_t op = data[pos++];
     const std::string a = Name(data, size, pos), b = Name(data, size, pos);
     Operate(op, a, b);

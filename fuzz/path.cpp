@@ -72,7 +72,7 @@ std::string Tree() {
 }
 
 // The changes of the four folders' entries, as the kernel reports them.
-int Watch() {
+int Watching() {
   static const int fd = [] {
     const int in = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     FUZZ_CHECK(in >= 0, "no inotify");
@@ -89,7 +89,7 @@ int Watch() {
 void CheckChanges(const char* what) {
   alignas(inotify_event) char buffer[16384];
   std::vector<std::string> made;
-  for (ssize_t n; (n = read(Watch(), buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n; (n = read(Watching(), buffer, sizeof buffer)) > 0;) {
     for (ssize_t at = 0; at < n;) {
       const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
       const std::string name = e->len > 0 ? e->name : "";
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view name(reinterpret_cast<const char*>(data), size);
   Dos.CurrentDrive = 2;
   for (auto& d : Dos.CurrentDir) d.clear();
-  static const std::string before = (Watch(), Tree());
+  static const std::string before = (Watching(), Tree());
   static uint64_t inputs = 0;
 
   CheckSplit(name);
