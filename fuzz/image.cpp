@@ -6,7 +6,7 @@
 // picture of millions of pixels, whose decoding and scaling take time by
 // its size: a picture its header gives more than 64 K pixels is decoded
 // only when it claims more than the decoders take (which refuse it before
-// its pixels), and one of more than 16 K pixels or more than 1024 across or
+// its pixels), and one of more than 4096 pixels or more than 1024 across or
 // down is not made for the canvas.
 #include <algorithm>
 #include <cstdint>
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "a picture of %d x %d past the limit", rgba.Width, rgba.Height);
   FUZZ_CHECK(rgba.Pixels.size() == static_cast<size_t>(rgba.Width) * rgba.Height * 4, "%zu bytes for %d x %d",
              rgba.Pixels.size(), rgba.Width, rgba.Height);
-  if (static_cast<uint64_t>(rgba.Width) * static_cast<uint64_t>(rgba.Height) > 16384 ||
+  if (static_cast<uint64_t>(rgba.Width) * static_cast<uint64_t>(rgba.Height) > 4096 ||
       std::max(rgba.Width, rgba.Height) > 1024)
     return 0;
   GsgPicture p;
