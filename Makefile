@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PICTURES ?= pictures
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-test deps-package deps-bench deps-web build build-asan build-fuzz run test test-normal test-asan test-fuzz test-page fuzz install bench soak clean web web-checked serve
+.PHONY: all deps deps-test deps-package deps-bench deps-web build build-asan build-fuzz run test test-normal test-asan test-fuzz test-page fuzz fuzz-long install bench soak clean web web-checked serve
 PREFIX ?= /usr/local
 
 all: build
@@ -127,6 +127,16 @@ fuzz: build-fuzz
 	for t in $(FUZZ_TARGETS); do cat $(FUZZ_BUILD)/findings/$$t.out; done; \
 	if [ $$status -ne 0 ]; then echo "make fuzz: FINDINGS, see above"; exit 1; fi; \
 	echo "make fuzz: no findings"
+
+# The long campaign: every fuzz target for FUZZ_LONG_SECONDS (900, a quarter
+# of an hour), JOBS at a time, over its seeds and what earlier campaigns
+# found; reports each target's executions (the goal: FUZZ_LONG_GOAL, ten
+# million), their rate, the coverage reached and the findings, also into
+# $(FUZZ_BUILD)/fuzz-long.txt.
+FUZZ_LONG_SECONDS ?= 900
+FUZZ_LONG_GOAL ?= 10000000
+fuzz-long: build-fuzz
+	@fuzz/long $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(JOBS) $(FUZZ_LONG_GOAL)
 
 # Installs what `make build` made, and builds nothing: run as root, a build
 # would leave files of root's in the checkout.

@@ -259,6 +259,7 @@ bool Start(const Subject& who, Session& s, std::vector<uint32_t>& complete, doub
     setenv("DISPLAY", displayName.c_str(), 1);
     setenv("QUILMARA_DISPLAY", "window", 1);
     setenv("QUILMARA_SCALE", "1", 1);
+    setenv("QUILMARA_UNSAVED", (s.Folder + "/unsaved").c_str(), 1);  // never the user's own folder
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(who.Exe.c_str())};
     for (const std::string& a : who.Args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "unsaved.h"
+
 namespace {
 
 constexpr int kScreenWidth = 640, kScreenHeight = 480, kMaxGsgWidth = 4000;
@@ -243,12 +245,19 @@ std::string ReadGsgFile(const std::string& path, GsgPicture& picture) {
   picture.Width = header.Width;
   picture.Height = header.Height;
   picture.Transparent = header.Transparent;
-  picture.Pixels.resize(want);
-  size_t got = 0;
-  if (std::string why = ReadUpTo(in, path, picture.Pixels.data(), want, got); !why.empty()) return why;
-  if (got < want)
+  // Read as it comes, so that a short file claiming a large picture takes no
+  // more memory than it holds.
+  picture.Pixels.clear();
+  for (size_t got = 0, chunk = 1 << 16; picture.Pixels.size() < want; chunk *= 2) {
+    const size_t at = picture.Pixels.size(), n = std::min<uint64_t>(chunk, want - at);
+    picture.Pixels.resize(at + n);
+    if (std::string why = ReadUpTo(in, path, picture.Pixels.data() + at, n, got); !why.empty()) return why;
+    picture.Pixels.resize(at + got);
+    if (got < n) break;
+  }
+  if (picture.Pixels.size() < want)
     return path + " is truncated: its header promises " + std::to_string(want) + " pixel bytes, it holds " +
-           std::to_string(got);
+           std::to_string(picture.Pixels.size());
   for (uint8_t& v : picture.Pixels) v &= 15;
   return "";
 }
@@ -315,6 +324,7 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
       "       quilmara-gsg to-png FILE.gsg OUT.png [--background N] [--size N]\n"
       "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
       "       quilmara-gsg timelapse SCRIPT OUT.gif [--fps N] [--canvas] [--scale N] [--folder DIR] [-- ARGS]\n"
+      "       quilmara-gsg unsaved [--restore N DEST.GSG]\n"
       "       quilmara-gsg --help | --version\n";
   if (args.empty()) {
     err = usage;
@@ -344,6 +354,11 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "            changed, looked at --fps times a second of the session (10);\n"
           "            --canvas shows the canvas alone, --scale N each pixel N times\n"
           "            as large; the words after -- are the program's command line\n"
+          "  unsaved   the pictures the program kept when it ended with unsaved\n"
+          "            changes (in QUILMARA_UNSAVED, else\n"
+          "            ~/.local/state/quilmara/unsaved), newest first; --restore\n"
+          "            copies the N-th of them to DEST.GSG, a new file (DEST.png\n"
+          "            for its PNG)\n"
           "\n"
           "  --fit window  scales a larger picture down, its aspect ratio kept, to\n"
           "                what the window's canvas opens (597 x 312 at most)\n"
@@ -357,6 +372,7 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
           "output that exists and is not a regular file (a device, a FIFO, a link).\n";
     return 0;
   }
+  if (cmd == "unsaved") return RunUnsaved(args, out, err);
   if (cmd == "info" && args.size() == 2) {
     GsgInfo info;
     std::string why = ReadGsgInfo(args[1], info);

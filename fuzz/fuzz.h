@@ -1,6 +1,11 @@
 // What the fuzz targets share: a headless platform in graphics mode with drive
-// C: at a temporary folder, files put there, and the check that ends a run.
+// C: at a temporary folder (in memory when fuzz/run starts the target), files
+// put there and rewritten in place for each input, and the check that ends a
+// run. A target sets up once and resets only what an input touched.
 #pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,21 @@ inline const std::string& FuzzDrive() {
       std::abort();                                              \
     }                                                            \
   } while (0)
+
+// A file of the drive that each input rewrites: kept open, its bytes written
+// in place and the file cut to their length.
+struct FuzzFile {
+  explicit FuzzFile(const std::string& path) : Path(path), Fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+  FuzzFile(const FuzzFile&) = delete;
+  FuzzFile& operator=(const FuzzFile&) = delete;
+  ~FuzzFile() { close(Fd); }
+  void Put(const void* data, size_t size) const {
+    if (pwrite(Fd, data, size, 0) != static_cast<ssize_t>(size) || ftruncate(Fd, static_cast<off_t>(size)) != 0)
+      std::abort();
+  }
+  std::string Path;
+  int Fd;
+};
 
 // No DOS file may be left open by a reader.
 inline void CheckNoOpenFiles(const char* what) {

@@ -1,5 +1,8 @@
 // Fuzzes the GSG readers ProbeGsg, LoadGsg and ReadBlockGsg on the headless
 // screen: the input's first 4 bytes choose the point, the rest is the file.
+// The screen holds a pattern throughout; each input compares and puts back
+// only the rows its picture may reach and the rows drawn on, and every
+// 512th input the whole screen.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,24 +17,44 @@ namespace {
 // The screen before each reader: a pattern, so that every pixel drawn shows.
 uint8_t Background(int x, int y) { return static_cast<uint8_t>((x + 3 * y) & 15); }
 
-void PaintBackground(std::vector<uint8_t>& screen) {
-  static std::vector<uint8_t> pattern;
-  if (pattern.empty()) {
-    pattern.resize(screen.size());
+const std::vector<uint8_t>& Pattern() {
+  static const std::vector<uint8_t> pattern = [] {
+    std::vector<uint8_t> p(static_cast<size_t>(Graph.Width) * Graph.Height);
     for (int y = 0; y < Graph.Height; ++y)
-      for (int x = 0; x < Graph.Width; ++x) pattern[static_cast<size_t>(y) * Graph.Width + x] = Background(x, y);
-  }
-  std::memcpy(screen.data(), pattern.data(), screen.size());
+      for (int x = 0; x < Graph.Width; ++x) p[static_cast<size_t>(y) * Graph.Width + x] = Background(x, y);
+    return p;
+  }();
+  return pattern;
 }
+
+// Rows Top ... Bottom of the screen, both included (none when Top > Bottom).
+struct Rows {
+  int Top = 0;
+  int Bottom = -1;
+  void Add(int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, Graph.Height - 1);
+    if (top > bottom) return;
+    if (Top > Bottom) *this = Rows{top, bottom};
+    Top = std::min(Top, top);
+    Bottom = std::max(Bottom, bottom);
+  }
+  size_t Offset() const { return static_cast<size_t>(Top) * Graph.Width; }
+  size_t Bytes() const { return Top > Bottom ? 0 : static_cast<size_t>(Bottom - Top + 1) * Graph.Width; }
+};
 
 // What a reader must leave on the screen: the file's pixels from (X, Y),
 // those of the transparent colour skipped, clipped at the drawing area's
-// right and bottom edges for a block.
-void Expect(std::vector<uint8_t>& screen, const uint8_t* file, size_t size, int x, int y, bool clip) {
-  if (size < 20 || file[0] != 'Q' || file[1] != 'Z') return;
+// right and bottom edges for a block. Gives the rows the picture reaches.
+Rows Expect(std::vector<uint8_t>& screen, const uint8_t* file, size_t size, int x, int y, bool clip) {
+  Rows rows;
+  if (size < 20 || file[0] != 'Q' || file[1] != 'Z') return rows;
   const uint32_t w = file[2] * 256u + file[3], h = file[4] * 256u + file[5];
   const uint8_t t = file[6];
   const uint64_t n = std::min<uint64_t>(size - 20, uint64_t{w} * h);
+  if (n == 0) return rows;
+  rows.Add(static_cast<int>(std::clamp<int64_t>(y, -1, Graph.Height)),
+           static_cast<int>(std::clamp<int64_t>(y + static_cast<int64_t>((n - 1) / w), -1, Graph.Height)));
   for (uint64_t i = 0; i < n; ++i) {
     const uint8_t v = file[20 + i];
     if (v == t) continue;
@@ -40,6 +63,7 @@ void Expect(std::vector<uint8_t>& screen, const uint8_t* file, size_t size, int 
     if (px < 0 || py < 0 || px >= Graph.Width || py >= Graph.Height) continue;
     screen[static_cast<size_t>(py) * Graph.Width + static_cast<size_t>(px)] = v & 15;
   }
+  return rows;
 }
 
 GsgProbe ExpectedProbe(const uint8_t* file, size_t size) {
@@ -48,9 +72,10 @@ GsgProbe ExpectedProbe(const uint8_t* file, size_t size) {
   return GsgProbe::Fits;
 }
 
-void CheckScreen(const std::vector<uint8_t>& want, const char* what) {
-  if (std::memcmp(Graph.Pixels.data(), want.data(), want.size()) == 0) return;
-  size_t i = 0;
+void CheckScreen(const std::vector<uint8_t>& want, const Rows& rows, const char* what) {
+  const size_t from = rows.Offset(), n = rows.Bytes();
+  if (std::memcmp(Graph.Pixels.data() + from, want.data() + from, n) == 0) return;
+  size_t i = from;
   while (Graph.Pixels[i] == want[i]) ++i;
   FUZZ_CHECK(false, "%s: pixel (%zu, %zu) is %d instead of %d", what, i % Graph.Width, i / Graph.Width,
              Graph.Pixels[i], want[i]);
@@ -59,9 +84,15 @@ void CheckScreen(const std::vector<uint8_t>& want, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& drive = FuzzDrive();
+  static const std::string& drive = FuzzDrive();
+  static const FuzzFile file(drive + "/FUZZ.GSG");
+  static std::vector<uint8_t> want;
+  static uint64_t inputs = 0;
+  if (want.empty()) {
+    Graph.Pixels = want = Pattern();
+    App.CanvasRect = Rect16{21, 86, GetMaxX() - 22, GetMaxY() - 82};
+  }
   if (size < 4) return -1;
-  App.CanvasRect = Rect16{21, 86, GetMaxX() - 22, GetMaxY() - 82};
   const Rect16& c = App.CanvasRect;
   const uint16_t u = static_cast<uint16_t>(data[0] << 8 | data[1]), v = static_cast<uint16_t>(data[2] << 8 | data[3]);
   int16_t x, y;
@@ -72,25 +103,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     x = static_cast<int16_t>(c.X1 + 1 + u % (c.X2 - c.X1 - 1));
     y = static_cast<int16_t>(c.Y1 + 1 + v % (c.Y2 - c.Y1 - 1));
   }
-  const uint8_t* file = data + 4;
+  const uint8_t* bytes = data + 4;
   const size_t fileSize = size - 4;
-  WriteFile(drive + "/FUZZ.GSG", std::string(reinterpret_cast<const char*>(file), fileSize));
+  file.Put(bytes, fileSize);
 
   const GsgProbe probe = ProbeGsg("FUZZ.GSG");
-  FUZZ_CHECK(probe == ExpectedProbe(file, fileSize), "ProbeGsg gave %d", static_cast<int>(probe));
+  FUZZ_CHECK(probe == ExpectedProbe(bytes, fileSize), "ProbeGsg gave %d", static_cast<int>(probe));
   CheckNoOpenFiles("ProbeGsg");
 
-  const bool isGsg = fileSize >= 20 && file[0] == 'Q' && file[1] == 'Z';
-  std::vector<uint8_t> want(Graph.Pixels.size());
+  const bool isGsg = fileSize >= 20 && bytes[0] == 'Q' && bytes[1] == 'Z';
+  const bool whole = ++inputs % 512 == 0;
   for (bool clip : {false, true}) {
-    PaintBackground(Graph.Pixels);
-    PaintBackground(want);
-    Expect(want, file, fileSize, x, y, clip);
+    Rows rows = Expect(want, bytes, fileSize, x, y, clip);
+    Graph.DirtyTop = 0;
+    Graph.DirtyBottom = -1;
     const char* what = clip ? "ReadBlockGsg" : "LoadGsg";
     const bool ok = clip ? ReadBlockGsg(x, y, "FUZZ.GSG") : LoadGsg(x, y, "FUZZ.GSG");
     FUZZ_CHECK(ok == isGsg, "%s gave %d at (%d, %d)", what, ok, x, y);
-    CheckScreen(want, what);
+    rows.Add(Graph.DirtyTop, Graph.DirtyBottom);
+    if (whole) rows = Rows{0, Graph.Height - 1};
+    CheckScreen(want, rows, what);
     CheckNoOpenFiles(what);
+    // The pattern back where the picture or the reader reached.
+    std::memcpy(Graph.Pixels.data() + rows.Offset(), Pattern().data() + rows.Offset(), rows.Bytes());
+    std::memcpy(want.data() + rows.Offset(), Pattern().data() + rows.Offset(), rows.Bytes());
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzzes the GSG reader of quilmara-gsg (info and to-png) on any file, and
-// checks that a picture it reads comes back from its PNG unchanged.
+// checks that a picture it reads comes back from its PNG unchanged (the PNG
+// made and read in memory, as to-png's "-" and the page's upload do).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,9 +9,9 @@
 #include "gsgtool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string dir = FuzzDrive();
-  const std::string gsg = dir + "/in.gsg", png = dir + "/out.png";
-  WriteFile(gsg, std::string(reinterpret_cast<const char*>(data), size));
+  static const FuzzFile file(FuzzDrive() + "/in.gsg");
+  const std::string& gsg = file.Path;
+  file.Put(data, size);
 
   GsgInfo info;
   const std::string infoWhy = ReadGsgInfo(gsg, info);
@@ -25,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(p.Pixels.size() == static_cast<size_t>(p.Width) * p.Height, "%zu pixels", p.Pixels.size());
   for (size_t i = 0; i < p.Pixels.size(); ++i)
     FUZZ_CHECK(p.Pixels[i] == (data[20 + i] & 15), "pixel %zu is %d", i, p.Pixels[i]);
-  const std::string pngWhy = WritePngFile(png, p, 0);
+  std::vector<uint8_t> png;
+  const std::string pngWhy = PngBytes(p, 0, png);
   FUZZ_CHECK(pngWhy.empty(), "to-png: \"%s\"", pngWhy.c_str());
   GsgPicture back;
-  const std::string backWhy = ReadPngFile(png, back, 0, 0).Why;
+  const std::string backWhy = ReadPngBytes(png, back, 0, 0).Why;
   FUZZ_CHECK(backWhy.empty(), "from-png: \"%s\"", backWhy.c_str());
   FUZZ_CHECK(back.Width == p.Width && back.Height == p.Height && back.Pixels == p.Pixels,
              "the PNG gives another picture");

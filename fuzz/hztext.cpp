@@ -1,6 +1,9 @@
 // Fuzzes DrawHzText on any bytes, with the full font file "hzk16" or with a
 // short one that ends inside a glyph record (the input's first byte chooses);
-// the next 5 bytes give the point and the colour, the rest is the text.
+// the next 5 bytes give the point and the colour, the rest is the text. The
+// screen stays blank in the paper colour between inputs: each input checks
+// and blanks again only the rows drawn on and the text's line, and every
+// 256th input the whole screen.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -56,8 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The text is the end of the input itself, so that a read past it shows.
   const std::string_view text(reinterpret_cast<const char*>(data + 6), size - 6);
 
-  const uint8_t paper = static_cast<uint8_t>((colour + 1) & 15);
-  std::fill(Graph.Pixels.begin(), Graph.Pixels.end(), paper);
+  // The paper: 0, unless the text is drawn in 0.
+  static uint8_t paper = 0;
+  static uint64_t inputs = 0;
+  const uint8_t wantPaper = colour == 0 ? 1 : 0;
+  if (paper != wantPaper || inputs == 0) std::fill(Graph.Pixels.begin(), Graph.Pixels.end(), paper = wantPaper);
+  Graph.DirtyTop = 0;
+  Graph.DirtyBottom = -1;
   SetColor(9);
   SetLineStyle(DottedLn, 0x1234, ThickWidth);
   SetTextStyle(DefaultFont, HorizDir, 2);
@@ -73,19 +81,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t advance = Advance(text);
   const auto endX = static_cast<int16_t>(static_cast<uint16_t>(x + advance));
   FUZZ_CHECK(GetX() == endX && GetY() == y, "the position is (%d, %d) instead of (%d, %d)", GetX(), GetY(), endX, y);
-  // Ink stays on the text's line: columns X ... X + advance, rows Y ... Y + 15.
-  if (x + advance <= INT16_MAX) {
-    static std::vector<uint8_t> blank;
-    blank.assign(static_cast<size_t>(Graph.Width), paper);
-    const int left = std::clamp<int>(x, 0, Graph.Width), right = std::clamp<int>(x + advance + 1, 0, Graph.Width);
-    for (int py = 0; py < Graph.Height; ++py) {
-      const uint8_t* row = &Graph.Pixels[static_cast<size_t>(py) * Graph.Width];
-      const bool onLine = py >= y && py <= y + 15;
-      const bool clean = onLine ? std::memcmp(row, blank.data(), left) == 0 &&
-                                      std::memcmp(row + right, blank.data(), Graph.Width - right) == 0
-                                : std::memcmp(row, blank.data(), Graph.Width) == 0;
-      FUZZ_CHECK(clean, "ink in row %d outside the text's line", py);
-    }
+  // Ink stays on the text's line: columns X ... X + advance, rows Y ... Y + 15;
+  // no row off it is drawn on.
+  const int lineTop = std::clamp<int>(y, 0, Graph.Height), lineEnd = std::clamp<int>(y + 16, 0, Graph.Height);
+  const bool whole = ++inputs % 256 == 0;
+  int top = whole ? 0 : lineTop, end = whole ? Graph.Height : lineEnd;
+  if (Graph.DirtyTop <= Graph.DirtyBottom) {
+    FUZZ_CHECK(Graph.DirtyTop >= lineTop && Graph.DirtyBottom < lineEnd, "rows %d ... %d drawn on, off the text's line",
+               Graph.DirtyTop, Graph.DirtyBottom);
+    top = std::min(top, Graph.DirtyTop);
+    end = std::max(end, Graph.DirtyBottom + 1);
+  }
+  static std::vector<uint8_t> blank;
+  blank.assign(static_cast<size_t>(Graph.Width), paper);
+  const bool fits = x + advance <= INT16_MAX;
+  const int left = std::clamp<int>(x, 0, Graph.Width), right = std::clamp<int>(x + advance + 1, 0, Graph.Width);
+  for (int py = top; py < end; ++py) {
+    uint8_t* row = &Graph.Pixels[static_cast<size_t>(py) * Graph.Width];
+    const bool onLine = py >= y && py <= y + 15;
+    const bool clean = onLine ? !fits || (std::memcmp(row, blank.data(), left) == 0 &&
+                                          std::memcmp(row + right, blank.data(), Graph.Width - right) == 0)
+                              : std::memcmp(row, blank.data(), Graph.Width) == 0;
+    FUZZ_CHECK(clean, "ink in row %d outside the text's line", py);
+    std::memset(row, paper, static_cast<size_t>(Graph.Width));
   }
   FUZZ_CHECK(DosOpenHandles() == 2, "%d files open instead of the two fonts", DosOpenHandles());
   return 0;

@@ -1,9 +1,19 @@
 // Fuzzes SplitPath and the file-name services on any name: IsWildcard,
 // NameAndExt, FileExists, CanCreate, and the DOS open, search and change of
-// directory that the File menu runs with a typed name.
+// directory that the File menu runs with a typed name. What CanCreate does
+// to the folders is watched as it happens (inotify): no entry but the
+// temporary file of its test may come or go, and that one must be gone
+// again; every 256th input the whole tree is compared besides.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -39,15 +49,58 @@ std::string Root() {
   return root;
 }
 
-// Every entry under the temporary folder with its size and permissions.
-std::map<std::string, std::string> Tree() {
-  std::map<std::string, std::string> tree;
-  for (const auto& e : fs::recursive_directory_iterator(Root())) {
-    std::error_code ec;
-    const auto size = e.is_regular_file() ? e.file_size(ec) : 0;
-    tree[e.path().string()] = std::to_string(size) + " " + std::to_string(static_cast<int>(e.status().permissions()));
+// Every entry of the temporary folder's four folders, by name, with the size
+// and the permissions of the files: what no file-name service may change.
+std::string Tree() {
+  static const std::string folders[] = {Root(), Root() + "/C", Root() + "/C/SUB", Root() + "/C/SUB/DEEP"};
+  std::string tree;
+  for (const std::string& folder : folders) {
+    DIR* d = opendir(folder.c_str());
+    FUZZ_CHECK(d, "%s cannot be listed", folder.c_str());
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+      struct stat st;
+      if (fstatat(dirfd(d), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      tree += folder + "/" + n + " " + std::to_string(S_ISREG(st.st_mode) ? st.st_size : 0) + " " +
+              std::to_string(st.st_mode) + "\n";
+    }
+    closedir(d);
   }
   return tree;
+}
+
+// The changes of the four folders' entries, as the kernel reports them.
+int Watching() {
+  static const int fd = [] {
+    const int in = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    FUZZ_CHECK(in >= 0, "no inotify");
+    for (const std::string& f : {Root(), Root() + "/C", Root() + "/C/SUB", Root() + "/C/SUB/DEEP"})
+      FUZZ_CHECK(inotify_add_watch(in, f.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVE) >= 0,
+                 "%s cannot be watched", f.c_str());
+    return in;
+  }();
+  return fd;
+}
+
+// Every change since the last call: only temporary files of a save's test
+// (DosIsTempName), each made and deleted again.
+void CheckChanges(const char* what) {
+  alignas(inotify_event) char buffer[16384];
+  std::vector<std::string> made;
+  for (ssize_t n; (n = read(Watching(), buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      const std::string name = e->len > 0 ? e->name : "";
+      FUZZ_CHECK(DosIsTempName(name) && (e->mask & (IN_CREATE | IN_DELETE | IN_MODIFY)) && !(e->mask & IN_ISDIR),
+                 "%s changed \"%s\" (inotify mask %x)", what, name.c_str(), e->mask);
+      if (e->mask & IN_CREATE) made.push_back(name);
+      if (e->mask & IN_DELETE) made.erase(std::remove(made.begin(), made.end(), name), made.end());
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  FUZZ_CHECK(made.empty(), "%s left \"%s\" behind", what, made.empty() ? "" : made[0].c_str());
 }
 
 void CheckSplit(std::string_view path) {
@@ -72,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view name(reinterpret_cast<const char*>(data), size);
   Dos.CurrentDrive = 2;
   for (auto& d : Dos.CurrentDir) d.clear();
-  static const std::map<std::string, std::string> before = Tree();
+  static const std::string before = (Watching(), Tree());
+  static uint64_t inputs = 0;
 
   CheckSplit(name);
   const bool exists = FileExists(name);
@@ -87,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CanCreate(name);
   CheckNoOpenFiles("CanCreate");
-  FUZZ_CHECK(Tree() == before, "CanCreate changed the files");
+  CheckChanges("CanCreate");
+  if (++inputs % 256 == 0) FUZZ_CHECK(Tree() == before, "CanCreate changed the files");
 
   DosSearch search;
   if (DosFindFirst(name, AttrAnyFile, search) == DosOk) {
@@ -103,5 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!FileExists("OUTSIDE.GSG"), "a file outside drive C: is found after a change of directory");
   }
   CheckNoOpenFiles("the file-name services");
+  CheckChanges("the file-name services");
   return 0;
 }

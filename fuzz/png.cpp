@@ -2,8 +2,8 @@
 // input's size chooses the size limits (none, the GSG width limit, the
 // screen's). The checksums of the chunks are made right first, so that the
 // changed inputs get past them into the chunks themselves. A picture that
-// is read is then scaled down to fit a size its last bytes choose, and
-// dithered.
+// is read (of at most 64 K pixels) is then scaled down to fit a size its
+// last bytes choose, and dithered.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RgbaPicture rgba;
   if (!DecodePngBytes(bytes, rgba, maxWidth, maxHeight).Why.empty()) return 0;
+  // Scaling takes time by the pixels scaled: a picture of at most 256 x 256
+  // pixels (and so at most 64 K) is scaled; all its sizes are reached.
+  if (static_cast<int64_t>(rgba.Width) * rgba.Height > 65536) return 0;
   const int fitWidth = 1 + data[size - 1] % 64, fitHeight = 1 + data[size - 2] % 64;
   if (!FitPicture(rgba, fitWidth, fitHeight)) return 0;
   FUZZ_CHECK(rgba.Width <= fitWidth && rgba.Height <= fitHeight && rgba.Width >= 1 && rgba.Height >= 1,

@@ -29,8 +29,8 @@ bool NextLine(const uint8_t* data, size_t size, size_t& pos, std::string& line) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& drive = FuzzDrive();
-  WriteFile(drive + "/quilmara.dat", std::string(reinterpret_cast<const char*>(data), size));
+  static const FuzzFile file(FuzzDrive() + "/quilmara.dat");
+  file.Put(data, size);
 
   // The marker line, then the picture's name; any other first line is the name.
   size_t pos = 0;

@@ -5,6 +5,8 @@
 #include "machine/dos.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "common/path.h"
 #include "dos_support.h"
 #include "machine/config.h"
+#include "machine/hostfiles.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +167,52 @@ TEST(DosHostEntries, TemporaryFilesAreNewFilesBesideTheFileNamed) {
                         Case{"~QMNOTE.TMP", false}, Case{"~QM12345.TXT", false}, Case{"~QM1234.TMP", false},
                         Case{"~QM1234G.TMP", false}, Case{"QM123456.TMP", false}})
     EXPECT_EQ(DosIsTempName(c.Name), c.Temp) << c.Name;
+}
+
+// A temporary file is held from its making until it is renamed or deleted,
+// also after its handle is closed: no cleaner of leftovers takes it, neither
+// of this process nor of another. A leftover that nobody holds goes, and so
+// does nothing else: not a file of another name, not a link, not a folder.
+TEST(DosHostEntries, ATemporaryFileIsHeldUntilItIsRenamedOrDeleted) {
+  TempDir dir;
+  StartHeadless("", dir.Path);
+  std::string temp, other;
+  int16_t h = -1;
+  ASSERT_EQ(DosCreateTemp("PIC.GSG", temp, h), DosOk);
+  ASSERT_EQ(DosClose(h), DosOk);
+  EXPECT_EQ(DosDeleteLeftover(temp), DosAccessDenied) << "held by this process";
+  EXPECT_EQ(InChild([&] { return HostRemoveUnheldFile(dir / temp) ? 1 : 0; }), 0) << "held for another process";
+  EXPECT_TRUE(Exists(dir / temp));
+  ASSERT_EQ(DosReplace(temp, "PIC.GSG"), DosOk);
+  EXPECT_EQ(InChild([&] {
+              const int fd = open((dir / "PIC.GSG").c_str(), O_RDONLY);
+              return flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+            }),
+            0)
+      << "the file saved is held no more";
+
+  ASSERT_EQ(DosCreateTemp("PIC.GSG", other, h), DosOk);
+  ASSERT_EQ(DosClose(h), DosOk);
+  ASSERT_EQ(DosDelete(other), DosOk);
+  // What a killed save leaves: a file of the temporary form that nobody holds.
+  WriteFile(dir / "~QM0A1B2.TMP", "left");
+  EXPECT_EQ(DosDeleteLeftover("~QM0A1B2.TMP"), DosOk);
+  EXPECT_FALSE(Exists(dir / "~QM0A1B2.TMP"));
+  // One held by a save of another program's: it stays.
+  HostFileError why;
+  const int held = HostOpenFile(dir / "~QM0C3D4.TMP", HostOpen::CreateNew, why);
+  ASSERT_GE(held, 0);
+  EXPECT_EQ(InChild([&] { return DosDeleteLeftover("~QM0C3D4.TMP") == DosOk ? 1 : 0; }), 0);
+  EXPECT_TRUE(Exists(dir / "~QM0C3D4.TMP"));
+  HostCloseFile(held);
+  EXPECT_EQ(DosDeleteLeftover("~QM0C3D4.TMP"), DosOk);
+  fs::create_directory(dir / "~QM0E5F6.TMP");
+  fs::create_symlink(dir / "PIC.GSG", dir / "~QM01234.TMP");
+  EXPECT_NE(DosDeleteLeftover("~QM0E5F6.TMP"), DosOk);
+  EXPECT_NE(DosDeleteLeftover("~QM01234.TMP"), DosOk);
+  EXPECT_TRUE(fs::is_directory(dir / "~QM0E5F6.TMP"));
+  EXPECT_TRUE(fs::is_symlink(dir / "~QM01234.TMP"));
+  EXPECT_TRUE(Exists(dir / "PIC.GSG"));
 }
 
 TEST(DosHostEntries, FullNamesGiveTheDriveTheDirectoriesAndTheNameAsWritten) {

@@ -318,6 +318,13 @@ TEST_F(DosSearchTest, NothingFoundAndMissingDirectoriesAreErrors) {
   ASSERT_EQ(DosFindFirst("A.GSG", 0, s), DosOk);
   EXPECT_EQ(DosFindNext(s), DosNoMoreFiles);
   EXPECT_EQ(DosFindNext(s), DosNoMoreFiles);
+  // A path with no mask at its end finds nothing: not the folder it names
+  // as a mask in the folder above (a name found would lie elsewhere than the
+  // path says).
+  for (const char* mask : {"SUBDIR\\", "SUBDIR\\.", "SUBDIR\\..", "", "C:", "C:\\", "."}) {
+    EXPECT_TRUE(Search(mask, AttrAnyFile, &err).empty()) << mask;
+    EXPECT_EQ(err, DosNoMoreFiles) << mask;
+  }
 }
 
 TEST_F(DosSearchTest, MatchesCarrySizeAndAttributes) {

@@ -1,7 +1,9 @@
-// Fault sweeps of the block commands that write files: the block save and
-// the block move, with each of their file operations made to fail in turn.
-// Every time the old file (or the block on the screen) is intact, no
-// temporary or scratch file stays behind, the program says so and goes on.
+// Fault sweeps of the commands that write files: the block save, the block
+// move, and Save As and the block save to a new name, with each of their
+// file operations made to fail in turn. Every time the old file (or the
+// block on the screen) is intact, no temporary or scratch file stays behind,
+// a new name appears only with the complete picture, the program says so and
+// goes on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,6 +65,55 @@ TEST_F(FaultSweep, BlockSaveOverAFileNeverLosesIt) {
   }
   EXPECT_GE(swept, 4) << "create, header, pixels, close, replace";
   std::printf("block save: %d fault points swept\n", swept);
+}
+
+// The test whether a new name can be written is made with a temporary file:
+// whichever operation fails (the test's own, the save's), the new name is
+// either not there or holds the complete picture, never an empty or a
+// partial file; only a failure of the test's temporary file itself is
+// answered as a name that cannot be written.
+TEST_F(FaultSweep, ANewNameAppearsOnlyWithTheCompletePicture) {
+  struct Case {
+    const char* Label;
+    std::string Save;  // from the menu bar to the box at its end
+    const char* File;
+    const Text::Phrase* Saved;
+    size_t Size;
+  };
+  const Case cases[] = {
+      {"Save As", File(5) + Answer("NEW"), "NEW.gsg", &Text::FileSaved, 20 + 596 * 311},
+      {"the block save", DefineBlock() + Edit(7) + Answer("NEW"), "NEW.gsg", &Text::BlockSaved, 20 + 99 * 49},
+  };
+  for (const Case& c : cases) {
+    int invalid = 0, failed = 0, saved = 0;
+    for (int64_t n = 1; n < 100; ++n) {
+      Start(Move(600, 20) + c.Save + Shot("box.png") + CloseMessage() + EndInWindow());
+      const bool reached = RunWithFault(n);
+      const std::string label = std::string(c.Label) + ", operation " + std::to_string(n);
+      const Snapshot box = Snap("box.png");
+      const bool there = Exists(Dir(c.File));
+      if (there) {
+        EXPECT_EQ(ReadFile(Dir(c.File)).size(), c.Size) << label << ": a file under the new name";
+      }
+      if (MessageBoxPicture(Text::Warning, Text::InvalidFileName).Difference(box).empty()) {
+        ++invalid;
+        EXPECT_LE(n, 2) << label << ": only the test's own temporary file says the name cannot be written";
+        EXPECT_FALSE(there) << label;
+      } else if (MessageBoxPicture(Text::Warning, Text::SaveFailed).Difference(box).empty()) {
+        ++failed;
+        EXPECT_FALSE(there) << label;
+      } else {
+        ++saved;
+        ExpectMessageBox(box, Text::Notice, *c.Saved, label);
+        EXPECT_TRUE(there) << label;
+      }
+      for (const std::string& name : FolderNames()) EXPECT_FALSE(DosIsTempName(name)) << label << ": " << name;
+      if (!reached) break;
+    }
+    EXPECT_EQ(invalid, 2) << c.Label << ": the test's temporary file, made and closed";
+    EXPECT_GE(failed, 4) << c.Label << ": the save's own operations";
+    EXPECT_GE(saved, 2) << c.Label << ": the test's delete failing, and no fault at all";
+  }
 }
 
 TEST_F(FaultSweep, BlockMoveNeverLosesTheBlock) {

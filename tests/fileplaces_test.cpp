@@ -1,10 +1,17 @@
 // Names and places of the File menu through the real program: a name picked
 // from a list keeps the directory and drive of its mask, a picture is saved
-// where it came from, the program's own files cannot be replaced, and the
-// settings file names the picture with its place.
+// where it came from, the program's own files cannot be replaced, the
+// settings file names the picture with its place, and the temporary files of
+// killed saves go from any folder that is used next.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
 
 #include "common/texts.h"
 #include "machine/config.h"
@@ -218,6 +225,88 @@ namespace {
 // On EGA (640 x 350) the file list shows the 8 names whose items lie wholly
 // on the screen, and the Screen sub-menu, which would end below it, moves up
 // to end at its last row: its third item "  映像" can be chosen there.
+// The temporary files a killed save leaves (~QMxxxxx.TMP, whole or in part)
+// go from a folder, whichever it is, as soon as a run saves into it, lists it
+// or opens a picture from it; those of other folders stay until then, and so
+// does one that a save of another program still writes.
+TEST(LeftTemporaries, GoFromAnyFolderTheNextRunSavesIntoListsOrOpensFrom) {
+  const std::string picture = PlaceFile(1);
+  struct Case {
+    const char* Label;
+    std::string Steps;
+    std::string Settings = kSettingsFile;
+  };
+  const Case cases[] = {
+      {"Save As into SUB", File(5) + Answer("SUB\\NEW") + CloseMessage()},
+      {"the block saved into SUB", Edit(2) + Drag(100, 100, 200, 150) + Edit(7) + Answer("SUB\\BLK") + CloseMessage()},
+      {"the list of SUB", File(1) + Answer("SUB\\*.GSG") + Item(kFileList, 1)},
+      {"Open from SUB", File(1) + Answer("SUB\\PIC")},
+      {"a block read from SUB", Edit(5) + Answer("SUB\\PIC") + CloseMessage() + Click(300, 200, "both")},
+      {"the picture of SUB reopened at the start", "", "larkspen\r\nSUB\\PIC.GSG\r\n"},
+  };
+  const std::vector<std::string> left = {"~QM0001A.TMP", "~QMABCDE.TMP", "~qm0ff00.tmp"};
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.Files["quilmara.dat"] = c.Settings;
+    o.Files["SUB/PIC.GSG"] = picture;
+    for (const std::string& n : left) {
+      o.Files["SUB/" + n] = std::string(185376, '\x05');
+      o.Files["OTHER/" + n] = "left";
+    }
+    o.Files["SUB/~QMNOTE.TMP"] = "not one of them";
+    o.Script = Move(600, 20) + c.Steps + EndInWindow() + "wait 50\nkey Enter\n";
+    // A save of another program's under way: its temporary file is held.
+    int held = -1;
+    o.Prepare = [&held](const std::string& dir) {
+      held = open((dir + "/SUB/~QM0BEEF.TMP").c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+      flock(held, LOCK_EX);
+    };
+    const RunResult r = RunQuilmara(o);
+    close(held);
+    EXPECT_EQ(r.ExitCode, 0) << c.Label << ": " << r.Err;
+    std::vector<std::string> sub;
+    for (const std::string& n : FilesIn(r / "SUB"))
+      if (n.find("TMP") != std::string::npos || n.find("tmp") != std::string::npos) sub.push_back(n);
+    EXPECT_EQ(sub, (std::vector<std::string>{"~QM0BEEF.TMP", "~QMNOTE.TMP"})) << c.Label;
+    EXPECT_EQ(FilesIn(r / "OTHER"), (std::vector<std::string>{"~QM0001A.TMP", "~QMABCDE.TMP", "~qm0ff00.tmp"}))
+        << c.Label << ": another folder's stay";
+  }
+}
+
+// Real kills of the real program while it saves a large picture into SUB
+// again and again, at random moments: whatever a kill leaves there is gone
+// after the next run that saves into SUB.
+TEST(LeftTemporaries, WhatRandomKillsLeaveGoesWithTheNextSave) {
+  std::mt19937 random(12);
+  int leftovers = 0;
+  for (int run = 0; run < 24; ++run) {
+    RunOptions o;
+    o.Files["quilmara.dat"] = kSettingsFile;
+    std::string saves = Move(600, 20) + File(5) + Answer("SUB\\BIG") + CloseMessage();
+    for (int i = 0; i < 40; ++i) saves += File(4) + CloseMessage();
+    o.Script = saves + EndInWindow() + "wait 50\nkey Enter\n";
+    o.Prepare = [](const std::string& dir) { std::filesystem::create_directory(dir + "/SUB"); };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + random() % 60);
+    o.KillWhen = [until](const std::string&) { return std::chrono::steady_clock::now() >= until; };
+    const RunResult killed = RunQuilmara(o);
+    int here = 0;
+    for (const std::string& n : FilesIn(killed / "SUB")) here += n.rfind("~QM", 0) == 0;
+    leftovers += here;
+    // The next run, with what the kill left in SUB: a save into SUB.
+    RunOptions next;
+    next.Files["quilmara.dat"] = kSettingsFile;
+    next.Script = Move(600, 20) + File(5) + Answer("SUB\\NEXT") + CloseMessage() + EndInWindow() +
+                  "wait 50\nkey Enter\n";
+    next.Prepare = [&killed](const std::string& dir) {
+      std::filesystem::copy(killed / "SUB", dir + "/SUB", std::filesystem::copy_options::recursive);
+    };
+    const RunResult after = RunQuilmara(next);
+    EXPECT_EQ(after.ExitCode, 0) << after.Err;
+    for (const std::string& n : FilesIn(after / "SUB")) EXPECT_NE(n.rfind("~QM", 0), 0u) << "run " << run << ": " << n;
+  }
+  std::printf("random kills: %d temporary files left in SUB, all gone with the next save\n", leftovers);
+}
+
 TEST(ListsOnTheScreen, OnEgaEveryItemOfAListLiesOnTheScreen) {
   RunOptions o;
   o.Env["QUILMARA_ADAPTER"] = "ega";

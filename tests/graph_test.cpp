@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -334,6 +335,59 @@ TEST_F(GraphTest, ByteRowDrawnBackwardsInksItsBitsLeftToRight) {
       EXPECT_EQ(Px(x + 1 + k, y), (b & (0x80 >> k)) ? 15 : 0) << std::hex << int(b) << std::dec << " column " << k;
     EXPECT_EQ(Inked().size(), static_cast<size_t>(__builtin_popcount(b)));
   }
+}
+
+// A thin line in any direction, anywhere (off the screen in part or whole,
+// as far as the coordinates go), inks the pixels of its Bresenham path that
+// lie on the screen, pixel i from the first end point by bit i of the
+// pattern, each once (so that XOR drawn twice gives the screen back).
+TEST_F(GraphTest, AThinLineInksItsPathOnTheScreenOncePerPixel) {
+  std::mt19937 random(5);
+  const auto coordinate = [&random]() {
+    switch (random() % 4) {
+      case 0: return static_cast<int>(random() % 640);
+      case 1: return static_cast<int>(random() % 900) - 130;
+      case 2: return static_cast<int>(random() % 65536) - 32768;
+      default: return static_cast<int>(random() % 30) - 15;
+    }
+  };
+  FillNoise();
+  const std::vector<uint8_t> noise = Graph.Pixels;
+  for (int round = 0; round < 3000; ++round) {
+    Graph.Pixels = noise;
+    std::vector<uint8_t> want = noise;
+    int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
+    if (round % 3 == 0) y2 = y1;  // across, as a glyph's rows are drawn
+    if (round % 7 == 0) x2 = x1;
+    const uint16_t pattern = static_cast<uint16_t>(random());
+    const uint16_t colour = static_cast<uint16_t>(random() % 16);
+    const bool xorMode = round % 2 == 1;
+    // The path, as its definition gives it.
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    for (int i = 0, x = x1, y = y1, err = dx - dy;; ++i) {
+      if ((pattern & (1u << (i & 15))) && x >= 0 && y >= 0 && x < 640 && y < 480) {
+        uint8_t& p = want[static_cast<size_t>(y) * 640 + x];
+        p = xorMode ? static_cast<uint8_t>(p ^ colour) : static_cast<uint8_t>(colour);
+      }
+      if (x == x2 && y == y2) break;
+      const int e2 = 2 * err;
+      if (e2 > -dy) {
+        err -= dy;
+        x += sx;
+      }
+      if (e2 < dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+    SetColor(colour);
+    SetWriteMode(xorMode ? XORPut : CopyPut);
+    SetLineStyle(UserBitLn, pattern, NormWidth);
+    Line(x1, y1, x2, y2);
+    ASSERT_EQ(FirstDifference(Graph.Pixels, want), "")
+        << "(" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") pattern " << pattern << (xorMode ? " XOR" : "");
+  }
+  SetWriteMode(CopyPut);
 }
 
 TEST_F(GraphTest, DottedLineInksTwoPixelsOfEveryFourFromItsStart) {

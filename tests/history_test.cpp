@@ -178,6 +178,53 @@ TEST_F(HistoryTest, AnUndoneOpenGivesBackTheNameAndSaveWritesTheOldFile) {
   EXPECT_EQ(ReadFile(Dir("quilmara.dat")), "larkspen\r\nPIC.GSG\r\n");
 }
 
+// Save As renames the drawing on the screen in every state of it, back to
+// the Open that began it: no undo or redo gives back the name it was saved
+// away from (only undoing the Open itself gives back the picture before),
+// and a later Save writes the file the name field shows, never the old one.
+TEST_F(HistoryTest, SaveAsRenamesEveryStateOfTheDrawingForUndoAndRedo) {
+  const std::string a = FullPicture(3);
+  const std::string stroke = Drag(100, 150, 300, 250) + kRest;
+  struct Step {
+    const char* Label;
+    std::string Script;
+    const char* Name;  // the picture's name afterwards
+    const char* File;  // the host file a Save writes then, none for the untitled picture
+  };
+  const Step steps[] = {
+      {"Open A", File(1) + Answer("A") + kRest, "A.gsg", "A.GSG"},
+      {"a stroke", stroke, "A.gsg", "A.GSG"},
+      {"Save As B", File(5) + Answer("B") + CloseMessage() + kRest, "B.gsg", "B.gsg"},
+      {"the stroke undone", "undo\n", "B.gsg", "B.gsg"},
+      {"the Open undone", "undo\n", Text::Untitled.Chinese, nullptr},
+      {"the Open redone", "redo\n", "B.gsg", "B.gsg"},
+      {"the stroke redone", "redo\n", "B.gsg", "B.gsg"},
+      {"Save As C after undoing the stroke", "undo\n" + File(5) + Answer("C") + CloseMessage() + kRest, "C.gsg",
+       "C.gsg"},
+      {"the stroke redone again", "redo\n", "C.gsg", "C.gsg"},
+      {"the Open undone and redone", "undo\nundo\nredo\n", "C.gsg", "C.gsg"},
+  };
+  std::string script;
+  bool savedAway = false;
+  for (const Step& step : steps) {
+    script += step.Script;
+    savedAway = savedAway || std::string(step.Name) != "A.gsg";
+    const std::string save = step.File ? stroke + File(4) + CloseMessage() + Shot("saved.png") : "";
+    Start(script + kRest + Shot("field.png") + save + EndInWindow(), {{"A.GSG", a}});
+    MainLoop();
+    EXPECT_EQ(App.PictureName, step.Name) << step.Label;
+    ExpectNameField(Snap("field.png"), step.Name, step.Label);
+    // The Save after a further stroke writes the file of the name shown;
+    // the file saved away from stays as it was.
+    if (step.File) {
+      ExpectGsgOf(ReadFile(Dir(step.File)), Snap("saved.png"), CX1 + 1, CY1 + 1, CX2, CY2, 0, step.Label);
+    }
+    if (savedAway) {
+      EXPECT_TRUE(ReadFile(Dir("A.GSG")) == a) << step.Label << ": A.GSG was written";
+    }
+  }
+}
+
 // Redo puts the opened picture's name back; a step after an undo drops what
 // could have been redone.
 TEST_F(HistoryTest, RedoRenamesAndANewStepDropsTheRedo) {

@@ -83,9 +83,9 @@ TEST(StartUpReload, TheRememberedPictureIsDrawnFromTheCanvasCorner) {
   }
 }
 
-// A remembered picture larger than the canvas is drawn from (22, 87) and cut
-// where the canvas ends, at (617, 397): the frame, the palette and the
-// swatch stay as they were.
+// A remembered picture too large for the canvas (over 597 x 312) is drawn
+// from (22, 87) and cut where the canvas ends, at (617, 397): the frame, the
+// palette and the swatch stay as they were.
 TEST(StartUpReload, ARememberedPictureLargerThanTheCanvasIsDrawnWithinIt) {
   const std::vector<uint8_t> empty = EmptyStart();
   struct Case {
@@ -94,7 +94,9 @@ TEST(StartUpReload, ARememberedPictureLargerThanTheCanvasIsDrawnWithinIt) {
   };
   const Case cases[] = {
       {"the whole screen's size", GsgFile(640, 480, 0, [](int x, int y) { return Pattern(x, y, 4); })},
-      {"one pixel too large each way", GsgFile(597, 312, 0, [](int x, int y) { return Pattern(x, y, 8); })},
+      {"one pixel too large each way", GsgFile(598, 313, 0, [](int x, int y) { return Pattern(x, y, 8); })},
+      {"one pixel too wide", GsgFile(598, 312, 0, [](int x, int y) { return Pattern(x, y, 10); })},
+      {"one pixel too high", GsgFile(597, 313, 0, [](int x, int y) { return Pattern(x, y, 11); })},
       {"one column 65535 rows high", GsgFile(1, 65535, 0, [](int, int y) { return 1 + y % 15; })},
       {"one row 65535 columns wide", GsgFile(65535, 1, 0, [](int x, int) { return 1 + x % 15; })},
   };
@@ -105,6 +107,42 @@ TEST(StartUpReload, ARememberedPictureLargerThanTheCanvasIsDrawnWithinIt) {
     EXPECT_EQ(App.PictureName, "BIG.GSG") << c.Label;
     EXPECT_EQ(FirstDifference(Graph.Pixels, DrawnOver(WithName(empty, "BIG.GSG"), c.File, 22, 87, CX2, CY2)), "")
         << c.Label;
+  }
+}
+
+// A remembered picture that fits (up to 597 x 312) is drawn at the start
+// exactly as Open draws it: the largest reach one column and one row past
+// the canvas onto its frame, column 618 and row 398.
+TEST(StartUpReload, ARememberedPictureThatFitsIsDrawnAsOpenDrawsIt) {
+  const std::vector<uint8_t> empty = EmptyStart();
+  struct Case {
+    const char* Label;
+    uint16_t W, H;
+  };
+  const Case cases[] = {
+      {"the size from-png --fit window makes of a wide photograph", 597, 299},
+      {"the largest that fits", 597, 312},
+      {"the canvas picture's own size", 596, 311},
+      {"the largest height, narrow", 40, 312},
+  };
+  for (const Case& c : cases) {
+    const std::string file = GsgFile(c.W, c.H, 0, [](int x, int y) { return Pattern(x, y, 12); });
+    TempDir started, opened;
+    WriteFile(started / "FIT.GSG", file);
+    StartProgram(started, "", "larkspen\r\nFIT.GSG\r\n");
+    const std::vector<uint8_t> atStart = Graph.Pixels;
+    EXPECT_EQ(FirstDifference(atStart, DrawnOver(WithName(empty, "FIT.GSG"), file, 22, 87)), "") << c.Label;
+    if (c.W == 597) {
+      EXPECT_EQ(atStart[88 * 640 + 618], Pattern(596, 1, 12)) << c.Label << ": column 618";
+    }
+    // File, Open of the same file draws the same screen.
+    WriteFile(opened / "FIT.GSG", file);
+    StartProgram(opened, script::Move(600, 20) + script::File(1) + script::Answer("FIT.GSG") +
+                             script::Move(600, 20) + script::Shot("open.png") + script::EndInWindow());
+    MainLoop();
+    Snapshot open;
+    ASSERT_TRUE(ReadSnapshot(opened / "open.png", open)) << c.Label;
+    EXPECT_EQ(FirstDifference(open.Pixels, atStart), "") << c.Label;
   }
 }
 

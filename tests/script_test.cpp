@@ -5,6 +5,9 @@
 #include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -329,6 +332,60 @@ TEST(ScriptRun, ABadScriptEndsTheRunWithCode2BeforeTheProgramStarts) {
   EXPECT_NE(r.Err.find("no-such-script.txt"), std::string::npos) << r.Err;
 }
 
+// A script is read whole before the run, and one longer than 16 MB is
+// refused as it is read, with a message and exit code 2: an endless device
+// as its script takes no more memory than that. A script of exactly 16 MB
+// runs.
+TEST(ScriptRun, AScriptLongerThanSixteenMegabytesIsRefusedAsItIsRead) {
+  struct Case {
+    const char* Label;
+    std::string Script;  // a host path
+    int ExitCode;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero", 2},
+      {"a file one byte too long", "long.txt", 2},
+      {"a file of just 16 MB", "full.txt", 124},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.NoScript = true;
+    o.Files["quilmara.dat"] = kSettingsFile;
+    o.Env["QUILMARA_SCRIPT"] = c.Script;
+    o.MemoryLimit = int64_t{400} << 20;
+    o.Prepare = [](const std::string& dir) {
+      std::string full(MaxScriptBytes, '#');
+      for (size_t at = 31; at < full.size(); at += 32) full[at] = '\n';
+      WriteFile(dir + "/full.txt", full);
+      WriteFile(dir + "/long.txt", full + "\n");
+    };
+    const RunResult r = RunQuilmara(o);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << c.Label << ": " << r.Err;
+    EXPECT_EQ(r.Out, "") << c.Label;
+    if (c.ExitCode == 2) {
+      EXPECT_EQ(r.Err, "quilmara: the input script " + c.Script +
+                           " is longer than 16 MB; a script is read whole before the run, and a longer one is "
+                           "refused\n")
+          << c.Label;
+    }
+  }
+}
+
+// What a script holds costs memory by its text: a click, a drag and a typed
+// text are one event each, whatever they take apart into when played.
+TEST(ScriptParse, AClickADragAndATypedTextAreOneEventEach) {
+  const std::string typed(100000, 'x');
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("click 1 2\ndrag 1 2 3 4\ntype " + typed + "\nkey a\n", s, error)) << error;
+  EXPECT_EQ(s.Events.size(), 4u);
+  ScriptPlace place;
+  ScriptEvent c;
+  int keys = 0;
+  while (NextScriptChange(s, place, INT64_MAX, c)) keys += c.What == K::Key && c.A == 'x';
+  EXPECT_EQ(keys, 100000);
+}
+
 TEST(ScriptRun, AHeadlessRunWithoutAScriptEndsAfterTenSeconds) {
   RunOptions o;
   o.NoScript = true;
@@ -339,6 +396,71 @@ TEST(ScriptRun, AHeadlessRunWithoutAScriptEndsAfterTenSeconds) {
   EXPECT_EQ(r.Out, "");
   Snapshot snap;
   EXPECT_TRUE(ReadSnapshot(r / "exit.png", snap));
+}
+
+// The exit snapshot is written as pictures are written: through a temporary
+// file beside it that takes its place, so that an existing file is replaced
+// and a new one made. A name that is not a regular file (a FIFO, which a
+// plain open would wait on for ever; a link, dangling or not; a folder) or
+// that is one of the program's own files is refused with a message, left as
+// it is, and the end goes on. The script's snapshots follow the same rule.
+TEST(ScriptRun, TheExitSnapshotIsWrittenOnlyAsANewOrRegularFile) {
+  struct Case {
+    const char* Label;
+    const char* Path;  // in the run's folder
+    bool Written;
+  };
+  const Case cases[] = {
+      {"a new name", "exit.png", true},
+      {"a file there", "old.png", true},
+      {"a FIFO", "fifo.png", false},
+      {"a link to a file outside", "link.png", false},
+      {"a dangling link", "dangling.png", false},
+      {"a folder", "folder.png", false},
+      {"the font file", "hzk16", false},
+      {"the driver file in other letters", "EGAVGA.BGI", false},
+      {"the settings file", "quilmara.dat", false},
+      {"the input script", "input.txt", false},
+  };
+  for (const Case& c : cases) {
+    TempDir outside;
+    WriteFile(outside / "target.png", "target");
+    RunOptions o;
+    o.Files["quilmara.dat"] = kSettingsFile;
+    o.Files["old.png"] = "old";
+    o.Script = "wait 10\nsnap " + std::string(c.Path) + "\n";
+    o.Env["QUILMARA_SNAP_AT_EXIT"] = c.Path;
+    o.TimeoutSeconds = 30;
+    std::map<std::string, std::string> before;
+    o.Prepare = [&](const std::string& dir) {
+      mkfifo((dir + "/fifo.png").c_str(), 0644);
+      std::filesystem::create_symlink(outside / "target.png", dir + "/link.png");
+      std::filesystem::create_symlink(outside / "none.png", dir + "/dangling.png");
+      std::filesystem::create_directory(dir + "/folder.png");
+      for (const char* n : {"hzk16", "egavga.bgi", "quilmara.dat", "input.txt"}) before[n] = ReadFile(dir + "/" + n);
+    };
+    const RunResult r = RunQuilmara(o);
+    EXPECT_EQ(r.ExitCode, 124) << c.Label << ": the end goes on";
+    Snapshot snap;
+    const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(r / c.Path));
+    EXPECT_EQ(regular && ReadSnapshot(r / c.Path, snap), c.Written) << c.Label;
+    if (c.Written) {
+      EXPECT_EQ(r.Err, "input script ended\n") << c.Label;
+    } else {
+      EXPECT_NE(r.Err.find("quilmara: cannot write the snapshot " + std::string(c.Path)), std::string::npos)
+          << c.Label << ": " << r.Err;
+      EXPECT_NE(r.Err.find("quilmara: the exit snapshot is not written: "), std::string::npos)
+          << c.Label << ": " << r.Err;
+    }
+    EXPECT_EQ(ReadFile(outside / "target.png"), "target") << c.Label;
+    EXPECT_FALSE(Exists(outside / "none.png")) << c.Label;
+    EXPECT_TRUE(std::filesystem::is_fifo(r / "fifo.png")) << c.Label;
+    EXPECT_TRUE(std::filesystem::is_symlink(r / "link.png")) << c.Label;
+    EXPECT_TRUE(std::filesystem::is_directory(r / "folder.png")) << c.Label;
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(ReadFile(r / name) == bytes) << c.Label << ": " << name;
+    for (const auto& e : std::filesystem::directory_iterator(r.Dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << c.Label << ": " << e.path();
+  }
 }
 
 TEST(ScriptRun, SettingsThatCannotBeReadEndTheRunWithCode2) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -551,6 +552,42 @@ TEST(Settings, NotWrittenWhenTheRunDoesNotEndNormally) {
   RunResult r = RunQuilmara(o);
   EXPECT_EQ(r.ExitCode, 124);
   EXPECT_EQ(ReadFile(r / "quilmara.dat"), "larkspen\r\nOLD.GSG\r\n");
+}
+
+// An error of the settings file at the end is ignored: a close that fails
+// (of its temporary file, or of the font file the farewell screen closes
+// just before, or of every file) keeps the old settings file, or writes the
+// new one, and the program ends normally, with no run-time error.
+TEST(Settings, AFailedCloseAtTheEndIsIgnoredAndTheProgramEndsNormally) {
+  const std::string old = "larkspen\r\nOLD.GSG\r\nkept\r\n";
+  struct Case {
+    const char* Label;
+    std::function<bool(const std::string&)> Fails;
+    bool Kept;  // the old settings file stays
+  };
+  const Case cases[] = {
+      {"the settings file's temporary file", [](const std::string& p) { return p.find("~QM") != std::string::npos; },
+       true},
+      {"the font file", [](const std::string& p) { return p.find("hzk16") != std::string::npos; }, false},
+      {"every file", [](const std::string&) { return true; }, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "quilmara.dat", old);
+    EXPECT_EXIT(
+        {
+          StartHeadless("wait 10\nkey a\n", dir.Path);
+          CopyRuntimeFiles(dir.Path);
+          StartUp();
+          FailHostCloses(c.Fails);
+          dup2(2, 1);  // a run-time error's console text to where the test can see it
+          ShutDown();
+        },
+        ::testing::ExitedWithCode(0), "^$")
+        << c.Label;
+    EXPECT_EQ(ReadFile(dir / "quilmara.dat"), c.Kept ? old : "larkspen\r\n" + kUntitled + "\r\n") << c.Label;
+    EXPECT_EQ(NamesIn(dir.Path), (std::vector<std::string>{"egavga.bgi", "hzk16", "quilmara.dat"})) << c.Label;
+  }
 }
 
 // ---- The command line ----------------------------------------------------------------------

@@ -102,6 +102,26 @@ int64_t WriteToDiskWithRoom(int fd, const void* data, size_t count) {
 
 }  // namespace
 
+namespace {
+
+std::function<bool(const std::string&)> closeFails;
+
+bool CloseThatMayFail(int fd) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  const std::string path = n > 0 ? std::string(target, static_cast<size_t>(n)) : "";
+  const bool closed = close(fd) == 0;
+  return closed && !closeFails(path);
+}
+
+}  // namespace
+
+void FailHostCloses(std::function<bool(const std::string& hostPath)> fails) {
+  closeFails = std::move(fails);
+  Dos.HostClose = CloseThatMayFail;
+}
+
 void FillDiskAfter(int64_t room) {
   diskRoom = room;
   Dos.HostWrite = WriteToDiskWithRoom;
@@ -172,11 +192,11 @@ RunResult RunQuilmara(const RunOptions& o) {
   while (open > 0) {
     int left = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-    if (left <= 0) {
+    if (left <= 0 || (o.KillWhen && o.KillWhen(r.Dir))) {
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, 2, left) <= 0) continue;
+    if (poll(fds, 2, o.KillWhen ? std::min(left, 10) : left) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buf[4096];

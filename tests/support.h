@@ -45,6 +45,10 @@ void StartHeadlessGraphics(const std::string& script, const std::string& dir, co
 // layer's host writes answer as write(2) does on a full disk (a short count,
 // then -1 with ENOSPC). In effect until the next platform start.
 void FillDiskAfter(int64_t room);
+// The host's close fails (after closing the file) for every file whose host
+// path Fails names, as close(2) fails on a disk that reports an error late.
+// In effect until the next platform start.
+void FailHostCloses(std::function<bool(const std::string& hostPath)> fails);
 
 // Runs the real program in a new temporary folder.
 struct RunOptions {
@@ -60,6 +64,9 @@ struct RunOptions {
   // The run's address space in bytes (RLIMIT_AS), -1 for none; not set for
   // a sanitized program, whose shadow memory needs far more.
   int64_t MemoryLimit = -1;
+  // Asked again and again while the program runs, with its folder: true
+  // kills it at once (SIGKILL), as a crash or a power cut would end it.
+  std::function<bool(const std::string& dir)> KillWhen;
 };
 struct RunResult {
   int ExitCode = -1;

@@ -1,6 +1,7 @@
 // The window's title names the picture as the name field does, in UTF-8:
 // the conversion of the program's GB2312 bytes, and the title through the
-// real program as Open, Save As, New and full-screen mode change the name.
+// real program as Open, Save As, New and full-screen mode change the name,
+// with a "*" in front while the picture has unsaved changes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +55,17 @@ TEST(WindowTitle, ChangesOnlyWhenTheTextDoes) {
   NameWindowTitle("");
   EXPECT_EQ(WindowTitle.Text, "Quilmara") << "no name: the program's name alone";
   EXPECT_EQ(WindowTitle.Changes, 2u);
+  NameWindowTitle("PIC1.GSG");
+  MarkWindowTitleUnsaved(true);
+  EXPECT_EQ(WindowTitle.Text, "*PIC1.GSG \xE2\x80\x94 Quilmara");
+  EXPECT_EQ(WindowTitle.Changes, 4u);
+  MarkWindowTitleUnsaved(true);
+  NameWindowTitle("PIC1.GSG");
+  EXPECT_EQ(WindowTitle.Changes, 4u) << "the same mark and name again is no change";
+  NameWindowTitle("PIC2.GSG");
+  EXPECT_EQ(WindowTitle.Text, "*PIC2.GSG \xE2\x80\x94 Quilmara") << "the mark stays with a new name";
+  MarkWindowTitleUnsaved(false);
+  EXPECT_EQ(WindowTitle.Text, "PIC2.GSG \xE2\x80\x94 Quilmara");
 }
 
 // The titles the window had, each time one of the program's pop-ups opened.
@@ -94,6 +106,58 @@ TEST_F(TitleTest, FollowsThePicturesNameThroughTheFileMenuAndFullScreenMode) {
                                               Titled("PIC1.gsg"), untitled, Titled("PIC2.gsg")}));
   EXPECT_EQ(WindowTitle.Changes, titles.size()) << "each name once, from the program's name alone";
   EXPECT_TRUE(App.FullScreenMode);
+}
+
+// The "*" of unsaved changes: a completed step brings it, and it goes with a
+// save, an Open, a New, a fresh full-screen canvas and an undo or redo back
+// to a state that its file holds; a state saved over is no such state any
+// more. Each row adds to the session of the rows before it.
+TEST_F(TitleTest, MarksUnsavedChangesUntilTheFileHoldsThePicture) {
+  const std::string picture = GsgFile(40, 30, 0, [](int x, int y) { return Pattern(x, y); });
+  int strokes = 0;
+  const auto stroke = [&strokes] {
+    const int y = 110 + 10 * strokes++;
+    return Drag(100, y, 300, y + 10) + Move(5, 300);
+  };
+  const std::string untitled = "未命名．ＧＳＧ";
+  struct Step {
+    const char* Label;
+    std::string Script;
+    std::string Title;
+  };
+  const Step steps[] = {
+      {"the start", "", Titled(untitled)},
+      {"a stroke", stroke(), Titled("*" + untitled)},
+      {"the stroke undone", "undo\n", Titled(untitled)},
+      {"the stroke redone", "redo\n", Titled("*" + untitled)},
+      {"Save As", File(5) + Answer("P") + CloseMessage(), Titled("P.gsg")},
+      {"a stroke after it", stroke(), Titled("*P.gsg")},
+      {"undone back to what was saved", "undo\n", Titled("P.gsg")},
+      {"redone", "redo\n", Titled("*P.gsg")},
+      {"Save", File(4) + CloseMessage(), Titled("P.gsg")},
+      {"undone to the state saved over", "undo\n", Titled("*P.gsg")},
+      {"redone to the state saved", "redo\n", Titled("P.gsg")},
+      {"another stroke", stroke(), Titled("*P.gsg")},
+      {"Open", File(1) + Answer("PIC1"), Titled("PIC1.gsg")},
+      {"the Open undone", "undo\n", Titled("*P.gsg")},
+      {"the Open redone", "redo\n", Titled("PIC1.gsg")},
+      {"a stroke on it", stroke(), Titled("*PIC1.gsg")},
+      {"New", File(2), Titled(untitled)},
+      {"the New undone", "undo\n", Titled("*PIC1.gsg")},
+      {"full-screen mode", Screen(1) + No() + OnlyButton(), Titled(untitled)},
+      {"a stroke there", stroke(), Titled("*" + untitled)},
+  };
+  std::string script;
+  bool fullScreen = false;
+  for (const Step& step : steps) {
+    script += step.Script;
+    fullScreen = fullScreen || step.Label == std::string("full-screen mode");
+    Folder = std::make_unique<TempDir>();
+    WriteFile(Dir("PIC1.GSG"), picture);
+    StartProgram(*Folder, script + Move(5, 300) + (fullScreen ? EndInFullScreen() : EndInWindow()));
+    MainLoop();
+    EXPECT_EQ(WindowTitle.Text, step.Title) << step.Label;
+  }
 }
 
 // In English the untitled picture is named as the field shows it there.

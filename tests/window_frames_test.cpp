@@ -4,9 +4,12 @@
 // screen and snapshots; and no frame presented whose pixels did not change.
 #include "window_support.h"
 
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -114,6 +117,38 @@ TEST(WindowBackend, PlatformKeysSwitchToFullScreenAndWriteSnapshots) {
   Xdotool(run.X.Name, "key Return");
   int n = 4;
   EXPECT_TRUE(WaitUntil([&] { return TakeSnapshot(run, n++).At(480, 265) == 0; })) << "the help box is closed";
+}
+
+// F12 makes its snapshot as a new file under the first free name, never
+// through a link: not through one that leads nowhere (which a test of the
+// name alone takes for free), nor through one to a file elsewhere. The
+// title names the file for a moment.
+TEST(WindowBackend, F12MakesANewFileUnderAFreeNameNeverThroughALink) {
+  WindowRun run("1024x768x24", {});
+  ASSERT_TRUE(MainWindowShown(run));
+  TempDir outside;
+  WriteFile(outside / "there.png", "there");
+  std::filesystem::create_symlink(outside / "made.png", run.Dir / "quilmara-0001.png");
+  std::filesystem::create_symlink(outside / "there.png", run.Dir / "quilmara-0002.png");
+  WriteFile(run.Dir / "quilmara-0003.png", "mine");
+  const Snapshot s = TakeSnapshot(run, 4);
+  EXPECT_EQ(s.Width, 640);
+  EXPECT_EQ(s.At(5, 300), 7);
+  EXPECT_FALSE(Exists(outside / "made.png")) << "written through the dangling link";
+  EXPECT_EQ(ReadFile(outside / "there.png"), "there");
+  EXPECT_EQ(ReadFile(run.Dir / "quilmara-0003.png"), "mine");
+  EXPECT_TRUE(std::filesystem::is_symlink(run.Dir / "quilmara-0001.png"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return TextProperty(run.D, run.W, "_NET_WM_NAME") == "Screenshot quilmara-0004.png saved \xE2\x80\x94 Quilmara";
+  })) << TextProperty(run.D, run.W, "_NET_WM_NAME");
+  // After its moment the title names the picture again, with no input to
+  // wake the window.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME") == "未命名．ＧＳＧ — Quilmara"; }))
+      << TextProperty(run.D, run.W, "_NET_WM_NAME");
+  EXPECT_NE(ReadFile(run.Dir / "stderr.txt").find("quilmara: the screen is in " + run.Dir.Path + "/quilmara-0004.png"),
+            std::string::npos)
+      << ReadFile(run.Dir / "stderr.txt");
 }
 
 // The figures QUILMARA_STATS writes when the window closes, by name.

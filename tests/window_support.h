@@ -199,6 +199,7 @@ inline pid_t StartInWindow(const std::string& display, const std::string& dir,
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QUILMARA_DISPLAY", "window", 1);
     setenv("QUILMARA_SCALE", "1", 1);
+    setenv("QUILMARA_UNSAVED", (dir + "/unsaved").c_str(), 1);  // never the user's own folder
     unsetenv("QUILMARA_SCRIPT");
     unsetenv("WAYLAND_DISPLAY");
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);

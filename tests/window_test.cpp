@@ -130,9 +130,16 @@ std::string WmName(Display* d, Window w, std::string& type) {
 
 // Expects WM_NAME to hold Title as STRING or COMPOUND_TEXT, which every X
 // tool reads, and xdotool to find the window by a pattern of it.
+// SDL writes its own UTF8_STRING WM_NAME a moment before the window's, so the
+// property is read until it settles.
 void ExpectWmName(WindowRun& run, const std::string& title, const std::string& pattern) {
-  std::string type;
-  EXPECT_EQ(WmName(run.D, run.W, type), title);
+  std::string type, text;
+  for (int i = 0; i < 100; ++i) {
+    text = WmName(run.D, run.W, type);
+    if (text == title && (type == "STRING" || type == "COMPOUND_TEXT")) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(text, title);
   EXPECT_TRUE(type == "STRING" || type == "COMPOUND_TEXT") << type;
   std::string found;
   Shell("DISPLAY=" + run.X.Name + " xdotool search --name " + Quoted(pattern), &found);

@@ -179,13 +179,20 @@ void StartUp() {
   if (PictureOnCommandLine(named)) App.PictureName = named;
   DrawMainWindow();
 
-  // The remembered picture, drawn within the canvas whatever its size.
+  // The remembered picture: one that fits drawn as Open draws it, one too
+  // large for the canvas within it.
   HideMouse();
   if (FileExists(App.PictureName)) {
     NamePicture(App.PictureName);
     DrawNameField();
     ClearCanvasInside();
-    LoadGsgWithin(CanvasInside().X1, CanvasInside().Y1, App.PictureName, CanvasPicture());
+    RemoveLeftTemporariesBeside(App.PictureName);
+    GsgPart picture;
+    const Rect16 at = CanvasInside();
+    if (ReadGsg(App.PictureName, at.X1, at.Y1, ScreenArea(), picture)) {
+      const bool fits = picture.Width <= GsgMaxWidth && picture.Height <= GsgMaxHeight;
+      DrawGsg(at.X1, at.Y1, picture, fits ? ScreenArea() : CanvasPicture());
+    }
   } else {
     NamePicture(Text::Untitled.Chinese);
     DrawNameField();

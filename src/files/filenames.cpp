@@ -8,6 +8,7 @@
 #include "common/path.h"
 #include "common/texts.h"
 #include "files/picturefile.h"
+#include "files/wholefile.h"
 #include "input/mouse.h"
 #include "machine/dos.h"
 #include "picture/canvas.h"
@@ -76,13 +77,11 @@ bool CanCreate(std::string_view path) {
     if (DosOpen(path, DosWriteOnly, h) != DosOk) return false;
     return DosClose(h) == DosOk;
   }
-  if (DosCreate(path, h) != DosOk) return false;
-  bool closed = DosClose(h) == DosOk;
-  bool removed = DosDelete(path) == DosOk;
-  return closed && removed;
+  return DosTestCreate(path) == DosOk;
 }
 
 std::string PickFile(std::string_view mask) {
+  RemoveLeftTemporariesBeside(mask);
   DosSearch search;
   if (DosFindFirst(mask, AttrAnyFile, search) != DosOk) return "";
   MenuA.Left = 220;

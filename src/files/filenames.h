@@ -19,7 +19,9 @@ std::string NameQuestion(std::string_view start, std::string_view path);
 // Asks whether the file Path, which is there already, is to be overwritten;
 // true when the user answers "覆盖".
 bool AskOverwrite(std::string_view path);
-// True when a file of that name can be written; the file system is left as it was.
+// True when a file of that name can be written; the file system is left as
+// it was: a new name is tested with a temporary file in its directory, and
+// never appears itself.
 bool CanCreate(std::string_view path);
 // Lists the names matching Mask (at most 15, and only as many as fit on the
 // screen) and returns the one chosen with the directory and drive of the mask

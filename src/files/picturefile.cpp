@@ -241,8 +241,6 @@ void DrawGsg(int x, int y, const GsgPart& part, const Rect16& area) {
 
 bool LoadGsg(int x, int y, std::string_view name) { return ReadAndDraw(x, y, name, ScreenArea()); }
 
-bool LoadGsgWithin(int x, int y, std::string_view name, const Rect16& area) { return ReadAndDraw(x, y, name, area); }
-
 bool ReadBlockGsg(int x, int y, std::string_view name) { return ReadAndDraw(x, y, name, BlockArea()); }
 
 bool KeepBlockGsg(int x1, int y1, int x2, int y2, GsgPart& picture) {

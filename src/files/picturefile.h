@@ -64,9 +64,6 @@ void DrawGsg(int x, int y, const GsgPart& part, const Rect16& area);
 // read or is not a GSG picture: what is drawn is read before the first pixel
 // is drawn. A file shorter than its header promises draws the pixels it holds.
 bool LoadGsg(int x, int y, std::string_view name);
-// The same, drawing only what lands inside Area: the start-up reload keeps
-// the remembered picture within the canvas.
-bool LoadGsgWithin(int x, int y, std::string_view name, const Rect16& area);
 
 // The same for a block pasted into the drawing area: pixels at or beyond the
 // drawing area's right and bottom edges are not drawn.

@@ -120,6 +120,10 @@ PngResult DecodeAfterSignature(ByteSource& source, RgbaPicture& p, int maxWidth,
   png_set_user_limits(png, 65535, 65535);
   png_set_chunk_malloc_max(png, kPngChunkMax);
   png_set_chunk_cache_max(png, 128);
+  // The texts are skipped as they are read: libpng would take a text
+  // chunk's whole length for it, whatever the limit above says.
+  static const png_byte kTexts[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0'};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTexts, 3);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   refused = Refusal(w, h, maxWidth, maxHeight);

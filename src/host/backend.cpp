@@ -7,6 +7,7 @@
 
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "host/unsaved.h"
 #include "machine/graph.h"
 #include "machine/hostcalls.h"
 
@@ -41,7 +42,10 @@ bool HostOpenDisplay(int width, int height) { return Backend().Open(width, heigh
 void HostCloseDisplay() { Backend().Close(); }
 
 void HostProcessEnding(int code) {
-  if (!Host.SnapAtExit.empty() && Graph.EverActive) WriteSnapshot(Host.SnapAtExit, false);
+  KeepUnsavedAtEnd();
+  std::string why;
+  if (!Host.SnapAtExit.empty() && Graph.EverActive && !WriteSnapshot(Host.SnapAtExit, false, &why))
+    std::fprintf(stderr, "quilmara: the exit snapshot is not written: %s\n", why.c_str());
   CloseBackend();
   if (Watch.End) Watch.End(code);
 }

@@ -3,6 +3,7 @@
 // descriptors that never wait on a FIFO or a device.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,17 @@ HostEntry EntryOf(const struct stat& st) {
   e.ReadOnly = !(st.st_mode & S_IWUSR);
   e.Size = static_cast<uint32_t>(st.st_size);
   return e;
+}
+
+// Holds a file just made: a lock of this process's that a cleaner looking
+// for leftovers respects. The file may have been taken for a leftover and
+// removed between its making and the lock: then it is not held (false).
+bool Hold(int fd, const std::string& path) {
+  while (flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return true;  // a file system without locks: nothing to hold, nothing to respect
+  struct stat held, named;
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -109,6 +121,11 @@ int HostOpenFile(const std::string& path, HostOpen mode, HostFileError& error) {
   }
   const int fl = fcntl(fd, F_GETFL);
   if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  if (mode == HostOpen::CreateNew && !Hold(fd, path)) {
+    close(fd);
+    error = HostFileError::Exists;  // taken for a leftover meanwhile: the caller takes another name
+    return -1;
+  }
   return fd;
 }
 
@@ -131,6 +148,22 @@ bool HostCloseFile(int file) { return close(file) == 0; }
 bool HostRemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool HostRenameFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
+
+bool HostRemoveUnheldFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st, named;
+  bool removed = false;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Still the file that was opened: remove it while it is held here.
+    removed = lstat(path.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino &&
+              unlink(path.c_str()) == 0;
+  }
+  close(fd);
+  return removed;
+}
+
+int HostDuplicateFile(int file) { return fcntl(file, F_DUPFD_CLOEXEC, 0); }
 
 int HostScratchFile() {
   const char* tmp = std::getenv("TMPDIR");

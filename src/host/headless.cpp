@@ -71,7 +71,8 @@ class HeadlessBackend : public DisplayBackend {
           std::fprintf(stderr, "quilmara: cannot write the snapshot %s\n", e.File.c_str());
         break;
       }
-      case ScriptEvent::Drag: break;  // played as its moves, press and release
+      case ScriptEvent::Drag:  // played as its moves, press and release
+      case ScriptEvent::Type: break;  // played as its keys
       case ScriptEvent::Magnify: ToggleMagnifier(Magnifier); break;  // the host's: nothing shows it here
     }
   }

@@ -64,14 +64,19 @@ struct Timeline {
 };
 
 // A drag's changes, 20 ms apart: its first move, the press, its steps, the
-// release; the drag takes 20 ms more after the release.
-int DragParts(const ScriptEvent& e) { return e.Steps + 3; }
-int64_t DragPartUs(const ScriptEvent& e, int part) { return e.TimeUs + kStepUs * part; }
+// release; the drag takes 20 ms more after the release. A typed text's
+// changes are its keys, 20 ms apart. Any other event is its one change.
+int Parts(const ScriptEvent& e) {
+  if (e.What == ScriptEvent::Drag) return e.Steps + 3;
+  if (e.What == ScriptEvent::Type) return static_cast<int>(e.File.size());
+  return 1;
+}
+int64_t PartUs(const ScriptEvent& e, int part) { return e.TimeUs + kStepUs * part; }
 // Step s of the way, in 64 bits: the way between two far points does not fit an int.
 int Along(int from, int to, int s, int steps) { return static_cast<int>(from + (int64_t{to} - from) * s / steps); }
 ScriptEvent DragPart(const ScriptEvent& e, int part) {
   ScriptEvent c;
-  c.TimeUs = DragPartUs(e, part);
+  c.TimeUs = PartUs(e, part);
   if (part == 0) {
     c.What = ScriptEvent::Move;
     c.A = e.A;
@@ -87,6 +92,25 @@ ScriptEvent DragPart(const ScriptEvent& e, int part) {
     c.B = Along(e.B, e.ToY, part - 1, e.Steps);
   }
   return c;
+}
+ScriptEvent Part(const ScriptEvent& e, int part) {
+  if (e.What == ScriptEvent::Drag) return DragPart(e, part);
+  if (e.What != ScriptEvent::Type) return e;
+  ScriptEvent c;
+  c.TimeUs = PartUs(e, part);
+  c.What = ScriptEvent::Key;
+  c.A = static_cast<unsigned char>(e.File[static_cast<size_t>(part)]);
+  return c;
+}
+
+// A drag of Steps steps from (X1, Y1) to (X2, Y2), as one event.
+void AddDrag(Timeline& t, int x1, int y1, int x2, int y2, int buttons, int steps) {
+  ScriptEvent& e = t.Add(ScriptEvent::Drag, x1, y1);
+  e.ToX = x2;
+  e.ToY = y2;
+  e.Buttons = buttons;
+  e.Steps = steps;
+  t.Wait(kStepUs * (steps + 3));
 }
 
 struct Command {
@@ -125,12 +149,8 @@ const Command kCommands[] = {
      }},
     {"click", {{Arg::Coord}, {Arg::Coord}, Optional(Arg::Button, 1)}, "click needs X Y [BUTTON]",
      [](const Args& a, Timeline& t, std::string&) {
-       t.Add(ScriptEvent::Move, a.Value[0], a.Value[1]);
-       t.Wait(kStepUs);
-       t.Add(ScriptEvent::Press, a.Value[2]);
-       t.Wait(kStepUs);
-       t.Add(ScriptEvent::Release);
-       t.Wait(kStepUs);
+       // The move, the press and the release of a drag of no steps.
+       AddDrag(t, a.Value[0], a.Value[1], a.Value[0], a.Value[1], a.Value[2], 0);
        return true;
      }},
     {"drag",
@@ -144,12 +164,7 @@ const Command kCommands[] = {
        }
        // One event, taken apart as it is played (DragPart): the button is
        // down where the drag starts before the pointer moves.
-       ScriptEvent& e = t.Add(ScriptEvent::Drag, x1, y1);
-       e.ToX = x2;
-       e.ToY = y2;
-       e.Buttons = a.Value[4];
-       e.Steps = steps;
-       t.Wait(kStepUs * (steps + 3));
+       AddDrag(t, x1, y1, x2, y2, a.Value[4], steps);
        return true;
      }},
     {"key", {{Arg::Key}}, "unknown key",
@@ -160,10 +175,10 @@ const Command kCommands[] = {
      }},
     {"type", {{Arg::Rest}}, "",
      [](const Args& a, Timeline& t, std::string&) {
-       for (char ch : a.Text) {
-         t.Add(ScriptEvent::Key, static_cast<unsigned char>(ch), 0);
-         t.Wait(kStepUs);
-       }
+       // One event, taken apart into its keys as it is played.
+       if (a.Text.empty()) return true;
+       t.Add(ScriptEvent::Type, 0, 0, a.Text);
+       t.Wait(kStepUs * static_cast<int64_t>(a.Text.size()));
        return true;
      }},
     {"snap", {{Arg::File}}, "snap needs a file",
@@ -350,15 +365,9 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
 bool NextScriptChange(const Script& script, ScriptPlace& place, int64_t nowUs, ScriptEvent& change) {
   if (place.Next >= script.Events.size()) return false;
   const ScriptEvent& e = script.Events[place.Next];
-  if (e.What != ScriptEvent::Drag) {
-    if (e.TimeUs > nowUs) return false;
-    change = e;
-    ++place.Next;
-    return true;
-  }
-  if (DragPartUs(e, place.Part) > nowUs) return false;
-  change = DragPart(e, place.Part);
-  if (++place.Part == DragParts(e)) {
+  if (PartUs(e, place.Part) > nowUs) return false;
+  change = Part(e, place.Part);
+  if (++place.Part == Parts(e)) {
     place.Part = 0;
     ++place.Next;
   }

@@ -11,6 +11,7 @@ struct HostSettings {
   std::string ScriptPath;             // the input script of a headless run
   std::string StartDirectory;         // the host directory the process started in
   std::string SnapAtExit;             // snapshot written at every end of the process
+  std::string UnsavedDir;             // where a picture with unsaved changes is kept; none when empty
   int Scale = 0;                      // window pixels per screen pixel; 0: the largest that fits
   std::string RecordPath;             // window sessions are recorded there as a script
   std::string StatsPath;              // the window's figures are written there at its end

@@ -2,11 +2,11 @@
 // the picture with the mouse pointer that the window shows too.
 #include "host/snapshot.h"
 
-#include <png.h>
-
 #include <cstdio>
 
 #include "format/gsg.h"
+#include "format/png.h"
+#include "host/writefile.h"
 #include "machine/graph.h"
 #include "machine/mousedrv.h"
 
@@ -41,28 +41,44 @@ std::vector<uint8_t> ComposeScreen(bool withPointer) {
   return px;
 }
 
-bool WriteSnapshot(const std::string& hostPath, bool withPointer) {
-  if (Graph.Width <= 0 || Graph.Height <= 0) return false;
-  std::vector<uint8_t> px = ComposeScreen(withPointer);
-  FILE* f = std::fopen(hostPath.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
+bool WriteIndexedPng(std::FILE* f, int width, int height, const uint8_t* pixels,
+                     const std::array<std::array<uint8_t, 3>, 16>& pal) {
+  uint8_t palette[16][3];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) palette[i][c] = pal[static_cast<size_t>(i)][static_cast<size_t>(c)];
+  std::vector<uint8_t> png;
+  return EncodeIndexedPng(pixels, width, height, palette, png).empty() &&
+         std::fwrite(png.data(), 1, png.size(), f) == png.size();
+}
+
+namespace {
+
+// The screen as a PNG, for a file open to be filled.
+FillFile ScreenPng(bool withPointer) {
+  return [withPointer](std::FILE* f) {
+    const std::vector<uint8_t> px = ComposeScreen(withPointer);
+    return WriteIndexedPng(f, Graph.Width, Graph.Height, px.data(), ScreenPalette());
+  };
+}
+
+}  // namespace
+
+bool WriteSnapshot(const std::string& hostPath, bool withPointer, std::string* why) {
+  std::string reason;
+  const bool ok = Graph.Width > 0 && Graph.Height > 0 && WriteHostFileWhole(hostPath, ScreenPng(withPointer), reason);
+  if (why) *why = Graph.Width > 0 && Graph.Height > 0 ? reason : "no screen";
+  return ok;
+}
+
+std::string WriteScreenshotInto(const std::string& dir, std::string& why) {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "quilmara-%04d.png", n);
+    const std::string path = dir + "/" + name;
+    bool taken = false;
+    if (WriteNewHostFile(path, ScreenPng(false), taken, why)) return path;
+    if (!taken) return "";
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(Graph.Width), static_cast<png_uint_32>(Graph.Height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  auto pal = ScreenPalette();
-  for (int i = 0; i < 16; ++i) palette[i] = {pal[i][0], pal[i][1], pal[i][2]};
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < Graph.Height; ++y) png_write_row(png, &px[static_cast<size_t>(y) * Graph.Width]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  why = dir + " holds quilmara-0001.png ... quilmara-9999.png already";
+  return "";
 }

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "format/unsaved.h"
 #include "host/backend.h"
 #include "host/keyspanel.h"
 #include "host/magnifier.h"
+#include "host/script.h"
 #include "host/settings.h"
+#include "host/unsaved.h"
 #include "machine/clipboard.h"
 #include "machine/config.h"
 #include "machine/dos.h"
@@ -24,19 +27,21 @@
 
 namespace {
 
-// The whole of the file at Path into Text; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& text) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
-  return std::ferror(f.get()) == 0;
-}
-
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
+}
+
+// The window's folder of unsaved pictures under the user's state folder;
+// the page's browser has none.
+std::string DefaultUnsavedFolder() {
+#if defined(__EMSCRIPTEN__)
+  return "";
+#else
+  std::string state = Env("XDG_STATE_HOME");
+  if (!state.empty() && state[0] != '/') state.clear();  // a relative one is not to be used
+  return UnsavedFolder("", state, Env("HOME"));
+#endif
 }
 
 [[noreturn]] void SettingError(const std::string& text) {
@@ -61,6 +66,7 @@ void FreshState() {
   Clipboard = ClipboardState{};
   Magnifier = MagnifierState{};
   KeysPanel = KeysPanelState{};
+  ResetUnsavedKeeping();
 }
 
 // The settings of a process started in the current directory, with drive C: there.
@@ -96,6 +102,8 @@ void ReadEnvironment() {
     if (!v.empty()) Machine.Drives[letter - 'A'] = HostPath(v);
   }
   Host.SnapAtExit = HostPath(Env("QUILMARA_SNAP_AT_EXIT"));
+  Host.UnsavedDir = HostPath(Env("QUILMARA_UNSAVED"));
+  if (Host.UnsavedDir.empty() && !Host.Headless) Host.UnsavedDir = DefaultUnsavedFolder();
   Host.RecordPath = HostPath(Env("QUILMARA_RECORD"));
   Host.StatsPath = HostPath(Env("QUILMARA_STATS"));
   std::string renderer = Env("QUILMARA_RENDERER");
@@ -120,6 +128,25 @@ void ReadEnvironment() {
   if (language.empty() || language == "zh") Machine.Lang = Language::Chinese;
   else if (language == "en") Machine.Lang = Language::English;
   else SettingError("QUILMARA_LANG must be zh or en, not " + language);
+}
+
+// The text of the input script at Path, of at most MaxScriptBytes: a longer
+// one (or an endless one, a device) ends the process as a script that
+// cannot be read does, before more of it is read.
+std::string ReadScriptText(const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(HostPath(path).c_str(), "rb"), std::fclose);
+  if (!in) SettingError("cannot read the input script " + path);
+  std::string text;
+  char chunk[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+    text.append(chunk, n);
+    if (text.size() > MaxScriptBytes)
+      SettingError("the input script " + path + " is longer than " + std::to_string(MaxScriptBytes >> 20) +
+                   " MB; a script is read whole before the run, and a longer one is refused");
+  }
+  if (std::ferror(in.get())) SettingError("cannot read the input script " + path);
+  return text;
 }
 
 // --help and --version, the first argument: what they print, before any
@@ -156,9 +183,7 @@ void PlatformStart(int argc, char** argv) {
     return;
   }
   std::string text;
-  if (!Host.ScriptPath.empty()) {
-    if (!ReadTextFile(HostPath(Host.ScriptPath), text)) SettingError("cannot read the input script " + Host.ScriptPath);
-  }
+  if (!Host.ScriptPath.empty()) text = ReadScriptText(Host.ScriptPath);
   std::string error;
   std::unique_ptr<DisplayBackend> b = NewHeadlessBackend(text, &error);
   if (!b) {

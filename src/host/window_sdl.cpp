@@ -26,6 +26,7 @@
 #include "host/recorder.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
+#include "host/unsaved.h"
 #include "host/views.h"
 #include "host/window_views.h"
 #include "host/windowkeys.h"
@@ -202,8 +203,10 @@ class WindowBackend : public DisplayBackend {
     const int64_t now = Microseconds();
     int64_t until = PacingNextUs(pacing_, now);
     if (until == 0) return;
-    const int64_t tick = TimerWakeUpAfter(now);
-    if (tick >= 0 && (until < 0 || tick < until)) until = tick;
+    // Woken also when the unsaved picture is to be kept or the title's note
+    // has had its moment.
+    for (const int64_t at : {TimerWakeUpAfter(now), UnsavedKeepDueUs(), noteUntil_ ? noteUntil_ : int64_t{-1}})
+      if (at >= 0 && (until < 0 || at < until)) until = at;
     SDL_Event e;
     int got;
     if (until < 0) {
@@ -322,9 +325,15 @@ class WindowBackend : public DisplayBackend {
     Layout();
   }
 
-  // The picture's name in the window's title, set only when it changed.
+  // The picture's name in the window's title, set only when it changed (or
+  // a note in its place has had its moment).
   void ShowTitle() {
+    if (noteUntil_ != 0 && Microseconds() >= noteUntil_) {
+      noteUntil_ = 0;
+      titleShown_ = ~0ull;
+    }
     if (WindowTitle.Changes == titleShown_) return;
+    noteUntil_ = 0;
     const Utf8TextLocale utf8;
     SDL_SetWindowTitle(window_, WindowTitle.Text.c_str());
     SetX11WindowName(window_, WindowTitle.Text);
@@ -597,16 +606,20 @@ class WindowBackend : public DisplayBackend {
     PointerFromHost();
   }
 
-  // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start folder.
+  // F12: the screen as a snapshot, quilmara-0001.png, -0002 ... in the start
+  // folder, made under a free name and never through a link. Where it went
+  // shows in the window's title for a moment (until the title changes or
+  // kNoteUs have passed) and on standard error.
   void SnapshotToStartFolder() {
-    for (int n = 1; n <= 9999; ++n) {
-      char name[32];
-      std::snprintf(name, sizeof name, "quilmara-%04d.png", n);
-      std::string path = Host.StartDirectory + "/" + name;
-      if (access(path.c_str(), F_OK) == 0) continue;
-      WriteSnapshot(path, false);
-      return;
-    }
+    std::string why;
+    const std::string path = WriteScreenshotInto(Host.StartDirectory, why);
+    const std::string said = path.empty() ? "no screenshot: " + why : "the screen is in " + path;
+    std::fprintf(stderr, "quilmara: %s\n", said.c_str());
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string note = path.empty() ? "No screenshot: " + why : "Screenshot " + name + " saved";
+    const Utf8TextLocale utf8;
+    SDL_SetWindowTitle(window_, (note + " \xE2\x80\x94 Quilmara").c_str());
+    noteUntil_ = Microseconds() + kNoteUs;
   }
 
   // The mouse as the program sees it after a poll goes into the recording
@@ -748,6 +761,8 @@ class WindowBackend : public DisplayBackend {
   uint64_t wakeUps_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
   uint64_t titleShown_ = ~0ull;  // the WindowTitle.Changes the window's title shows
+  static constexpr int64_t kNoteUs = 3'000'000;
+  int64_t noteUntil_ = 0;        // a note shows in the title until then (Microseconds), or none
   FILE* record_ = nullptr;
   InputRecorder recorder_;
   uint64_t copies_ = 0;  // the Clipboard.Copies the clipboard serves

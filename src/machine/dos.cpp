@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "machine/config.h"
 #include "machine/hostcalls.h"
@@ -21,22 +22,48 @@ namespace {
 
 struct OpenFile {
   int Fd = -1;
-  std::vector<uint8_t> Ahead;    // bytes read from the host ahead of the program
+  std::unique_ptr<uint8_t[]> Ahead;  // kReadAhead bytes of room for what is read ahead of the program
+  size_t AheadSize = 0;          // the bytes read from the host ahead of the program
   size_t AheadPos = 0;           // the next of them the program reads
   std::vector<uint8_t> Pending;  // bytes written but not yet passed to the host
   bool Failed = false;           // passing them on failed: the file is damaged
+  bool Written = false;          // bytes were written to it
+  bool Sought = false;           // a seek came last: the next read ahead is short
 };
 
 constexpr size_t kWriteBehind = 64 * 1024;
 constexpr size_t kReadAhead = 64 * 1024;
+// After a seek only a sector is read ahead (or what the read asks for, if
+// more): a file read at places here and there (the font, a glyph at a time)
+// is not read 64 KB for each place.
+constexpr size_t kSector = 512;
 
 // Gives back to the host file the bytes read ahead that the program has not
 // read, before the file position matters to anything else.
 void DropAhead(OpenFile& f) {
-  const size_t unread = f.Ahead.size() - f.AheadPos;
+  const size_t unread = f.AheadSize - f.AheadPos;
   if (unread > 0) HostSeekFile(f.Fd, -static_cast<int64_t>(unread), 1);
-  f.Ahead.clear();
+  f.AheadSize = 0;
   f.AheadPos = 0;
+}
+
+// The rooms for reading ahead that closed files gave back, for the next
+// files: a file opened and read costs no new memory.
+std::vector<std::unique_ptr<uint8_t[]>>& SpareRooms() {
+  static std::vector<std::unique_ptr<uint8_t[]>> spare;
+  return spare;
+}
+
+uint8_t* AheadRoom(OpenFile& f) {
+  if (!f.Ahead) {
+    if (SpareRooms().empty()) {
+      f.Ahead.reset(new uint8_t[kReadAhead]);
+    } else {
+      f.Ahead = std::move(SpareRooms().back());
+      SpareRooms().pop_back();
+    }
+  }
+  return f.Ahead.get();
 }
 
 // The host's write call, or the one a test put in its place.
@@ -68,6 +95,21 @@ std::map<int16_t, OpenFile>& Handles() {
   return handles;
 }
 
+// The temporary files of saves under way, by host path: each held by a
+// handle of its own from DosCreateTemp until it is renamed or deleted, so
+// that no other program takes it for one a killed save left behind.
+std::map<std::string, int>& HeldTemps() {
+  static std::map<std::string, int> held;
+  return held;
+}
+
+void LetGo(const std::string& host) {
+  auto it = HeldTemps().find(host);
+  if (it == HeldTemps().end()) return;
+  HostCloseFile(it->second);
+  HeldTemps().erase(it);
+}
+
 // The fault switch: true when this operation is the one that must fail.
 bool Fault(int16_t handle = -1) {
   if (Dos.Faults.FailAt <= 0 || (handle >= 0 && handle == Dos.Faults.Spare)) return false;
@@ -88,15 +130,15 @@ bool ValidNameChar(unsigned char c) {
 
 // Splits an 8.3 component into name and extension and checks it; DOS cuts a
 // longer name to 8 and an extension to 3 characters.
-bool ToDosName(const std::string& comp, std::string& out) {
-  size_t dot = comp.find('.');
-  std::string name = comp.substr(0, dot), ext = dot == std::string::npos ? "" : comp.substr(dot + 1);
-  if (name.empty() || ext.find('.') != std::string::npos) return false;
-  for (unsigned char c : name + ext)
-    if (!ValidNameChar(c)) return false;
-  name = name.substr(0, 8);
-  ext = ext.substr(0, 3);
-  out = ext.empty() ? name : name + "." + ext;
+bool ToDosName(std::string_view comp, std::string& out) {
+  const size_t dot = comp.find('.');
+  const std::string_view name = comp.substr(0, dot), ext = dot == std::string_view::npos ? "" : comp.substr(dot + 1);
+  if (name.empty() || ext.find('.') != std::string_view::npos) return false;
+  for (std::string_view part : {name, ext})
+    for (unsigned char c : part)
+      if (!ValidNameChar(c)) return false;
+  out.assign(name.substr(0, 8));
+  if (!ext.empty()) out.append(".").append(ext.substr(0, 3));
   return true;
 }
 
@@ -130,17 +172,13 @@ struct Resolved {
   bool Exists = false;           // the last component names an existing entry
 };
 
-void SplitComponents(std::string_view s, std::vector<std::string>& parts) {
-  std::string cur;
-  for (char c : s) {
-    if (c == '\\' || c == '/') {
-      parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
+void SplitComponents(std::string_view s, std::vector<std::string_view>& parts) {
+  for (size_t from = 0;;) {
+    const size_t cut = s.find_first_of("\\/", from);
+    parts.push_back(s.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from));
+    if (cut == std::string_view::npos) return;
+    from = cut + 1;
   }
-  parts.push_back(cur);
 }
 
 // Resolves a DOS path onto the host. The directories on the way must exist;
@@ -154,12 +192,12 @@ uint16_t Resolve(std::string_view path, bool allowMissing, Resolved& out, bool l
   }
   if (drive >= 26 || Machine.Drives[drive].empty()) return DosPathNotFound;
   out.Drive = drive;
-  std::vector<std::string> comps;
+  std::vector<std::string_view> comps;
   if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) SplitComponents(Dos.CurrentDir[drive], comps);
   SplitComponents(rest, comps);
   std::vector<std::string> dos;
   for (size_t i = 0; i < comps.size(); ++i) {
-    const std::string& c = comps[i];
+    const std::string_view c = comps[i];
     bool last = i + 1 == comps.size();
     if (c.empty() || c == ".") continue;
     if (c == "..") {
@@ -167,9 +205,9 @@ uint16_t Resolve(std::string_view path, bool allowMissing, Resolved& out, bool l
       continue;
     }
     std::string name;
-    if (last && lastIsMask) name = c;
+    if (last && lastIsMask) name.assign(c);
     else if (!ToDosName(c, name)) return last ? DosFileNotFound : DosPathNotFound;
-    dos.push_back(name);
+    dos.push_back(std::move(name));
   }
   std::string host = Machine.Drives[drive];
   out.Exists = true;
@@ -213,7 +251,13 @@ bool Within(const std::string& real, const std::string& root) {
 // the folder it would be made in. DosFileNotFound or DosPathNotFound, as for a
 // name that is not there, when the entry lies elsewhere.
 uint16_t InsideDrive(const Resolved& r) {
-  const std::string root = HostRealPath(Machine.Drives[r.Drive]);
+  // The drive's own real path, found again only when the drive is another.
+  static std::string drives[26], roots[26];
+  if (drives[r.Drive] != Machine.Drives[r.Drive] || roots[r.Drive].empty()) {
+    drives[r.Drive] = Machine.Drives[r.Drive];
+    roots[r.Drive] = HostRealPath(drives[r.Drive]);
+  }
+  const std::string& root = roots[r.Drive];
   if (HostFileInfo(r.Host, false).Kind != HostKind::Missing)
     return Within(HostRealPath(r.Host), root) ? DosOk : DosFileNotFound;
   return Within(HostRealPath(ParentOf(r.Host)), root) ? DosOk : DosPathNotFound;
@@ -273,8 +317,10 @@ bool MatchMask(const std::string& mask, const std::string& name) {
 }
 
 // Renames a host file for DosRename and DosReplace; the change is announced.
+// A temporary file that is renamed is no longer held.
 uint16_t Renamed(const std::string& from, const std::string& to) {
   const bool done = HostRenameFile(from, to);
+  if (done) LetGo(from);
   const bool kept = HostFilesChanged();
   return done && kept ? DosOk : DosAccessDenied;
 }
@@ -334,16 +380,17 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got) {
   auto* out = static_cast<uint8_t*>(buffer);
   // Reads go through a read-ahead buffer, as a disk cache reads whole tracks.
   while (got < count) {
-    if (f->AheadPos == f->Ahead.size()) {
-      f->Ahead.resize(kReadAhead);
+    if (f->AheadPos == f->AheadSize) {
+      const size_t ahead = f->Sought ? std::clamp<size_t>(count - got, kSector, kReadAhead) : kReadAhead;
+      f->Sought = false;
       f->AheadPos = 0;
-      const int64_t n = HostReadFile(f->Fd, f->Ahead.data(), kReadAhead);
-      f->Ahead.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      const int64_t n = HostReadFile(f->Fd, AheadRoom(*f), ahead);
+      f->AheadSize = n > 0 ? static_cast<size_t>(n) : 0;
       if (n < 0) return DosReadFault;
       if (n == 0) break;
     }
-    const size_t take = std::min<size_t>(count - got, f->Ahead.size() - f->AheadPos);
-    std::memcpy(out + got, f->Ahead.data() + f->AheadPos, take);
+    const size_t take = std::min<size_t>(count - got, f->AheadSize - f->AheadPos);
+    std::memcpy(out + got, f->Ahead.get() + f->AheadPos, take);
     f->AheadPos += take;
     got = static_cast<uint16_t>(got + take);
   }
@@ -356,6 +403,7 @@ uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& 
   if (!f) return DosInvalidHandle;
   if (Fault(handle) || f->Failed) return DosWriteFault;
   DropAhead(*f);
+  f->Written = true;
   const auto* in = static_cast<const uint8_t*>(buffer);
   f->Pending.insert(f->Pending.end(), in, in + count);
   if (f->Pending.size() >= kWriteBehind && !Flush(*f)) return DosWriteFault;
@@ -372,6 +420,7 @@ uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& positi
   const int whence = origin == DosSeekStart ? 0 : origin == DosSeekCurrent ? 1 : 2;
   const int64_t p = HostSeekFile(f->Fd, offset, whence);
   if (p < 0) return DosSeekError;
+  f->Sought = true;
   position = static_cast<int32_t>(p);
   return DosOk;
 }
@@ -381,7 +430,8 @@ uint16_t DosClose(int16_t handle) {
   if (!f) return DosInvalidHandle;
   bool fault = Fault(handle);
   bool flushed = f->Pending.empty() ? !f->Failed : Flush(*f);
-  const bool closed = HostCloseFile(f->Fd);
+  const bool closed = (Dos.HostClose ? Dos.HostClose(f->Fd) : HostCloseFile(f->Fd)) || !f->Written;
+  if (f->Ahead) SpareRooms().push_back(std::move(f->Ahead));
   Handles().erase(handle);
   const bool kept = HostFilesChanged();
   if (fault) return DosAccessDenied;
@@ -389,17 +439,31 @@ uint16_t DosClose(int16_t handle) {
 }
 
 uint16_t DosDelete(std::string_view path) {
-  if (Fault()) return DosAccessDenied;
   Resolved r;
-  uint16_t err = Resolve(path, false, r);
+  const uint16_t err = Resolve(path, false, r);
+  if (err == DosOk) LetGo(r.Host);  // a file to be deleted is held no more, gone or not
+  if (Fault()) return DosAccessDenied;
   if (err) return err;
   if (uint16_t outside = InsideDrive(r)) return outside;
   const HostEntry e = HostFileInfo(r.Host, true);
   if (!DosVisible(e)) return DosFileNotFound;
   if (e.Kind == HostKind::Directory || e.ReadOnly) return DosAccessDenied;
   const bool gone = HostRemoveFile(r.Host);
+  if (gone) LetGo(r.Host);
   const bool kept = HostFilesChanged();
   return gone && kept ? DosOk : DosAccessDenied;
+}
+
+uint16_t DosDeleteLeftover(std::string_view path) {
+  if (Fault()) return DosAccessDenied;
+  Resolved r;
+  uint16_t err = Resolve(path, false, r);
+  if (err) return err;
+  if (uint16_t outside = InsideDrive(r)) return outside;
+  if (HeldTemps().count(r.Host) || HostFileInfo(r.Host, false).Kind != HostKind::Regular) return DosAccessDenied;
+  const bool gone = HostRemoveUnheldFile(r.Host);
+  HostFilesChanged();
+  return gone ? DosOk : DosAccessDenied;
 }
 
 uint16_t DosRename(std::string_view from, std::string_view to) {
@@ -434,6 +498,22 @@ uint16_t DosReplace(std::string_view from, std::string_view to) {
   return Renamed(a.Host, b.Host);
 }
 
+uint16_t DosTestCreate(std::string_view path) {
+  Resolved r;
+  uint16_t err = Resolve(path, true, r);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (r.Dos.empty()) return DosAccessDenied;
+  if (uint16_t outside = InsideDrive(r)) return outside;
+  const HostEntry e = HostFileInfo(r.Host, true);
+  if (e.Kind != HostKind::Missing && (e.Kind != HostKind::Regular || e.ReadOnly)) return DosAccessDenied;
+  std::string temp;
+  int16_t h = -1;
+  if (const uint16_t made = DosCreateTemp(path, temp, h)) return made;
+  const uint16_t closed = DosClose(h);
+  DosDelete(temp);  // one that stays is a leftover, which the next use of the directory removes
+  return closed;
+}
+
 uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle) {
   if (Fault()) return DosAccessDenied;
   const size_t cut = path.find_last_of("\\/:");
@@ -452,7 +532,14 @@ uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle
     if (fd < 0 && why == HostFileError::Exists) continue;
     if (fd < 0) return why == HostFileError::NotFound ? DosPathNotFound : DosAccessDenied;
     made = dir + name;
-    return TakeHandle(fd, handle);
+    const int hold = HostDuplicateFile(fd);
+    if (const uint16_t err = TakeHandle(fd, handle)) {
+      if (hold >= 0) HostCloseFile(hold);
+      HostRemoveFile(r.Host);
+      return err;
+    }
+    if (hold >= 0) HeldTemps()[r.Host] = hold;
+    return DosOk;
   }
   return DosAccessDenied;
 }
@@ -495,6 +582,11 @@ uint16_t DosCreateScratch(int16_t& handle) {
 
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search) {
   search = DosSearch{};
+  // A mask is the last name of the path: none after a separator, nor "." or
+  // "..", which name folders, not names to look for in one.
+  const size_t cut = mask.find_last_of("\\/:");
+  const std::string_view last = cut == std::string_view::npos ? mask : mask.substr(cut + 1);
+  if (last.empty() || last == "." || last == "..") return DosNoMoreFiles;
   Resolved r;
   uint16_t err = Resolve(mask, false, r, true);
   if (err) return err == DosFileNotFound ? DosNoMoreFiles : err;
@@ -587,6 +679,8 @@ int DosOpenHandles() { return static_cast<int>(Handles().size()); }
 void DosCloseAllHandles() {
   for (auto& [handle, file] : Handles()) HostCloseFile(file.Fd);
   Handles().clear();
+  for (auto& [path, fd] : HeldTemps()) HostCloseFile(fd);
+  HeldTemps().clear();
 }
 
 namespace {
@@ -644,12 +738,14 @@ bool DriveHolding(const std::string& dir, uint8_t& drive, std::vector<std::strin
     if (Machine.Drives[d].empty()) continue;
     const std::string root = HostRealPath(Machine.Drives[d]);
     if (!Within(dir, root) || (any && root.size() <= best)) continue;
-    std::vector<std::string> parts;
-    SplitComponents(dir.substr(root.size() == 1 ? 0 : root.size()), parts);
+    const std::string inside = dir.substr(root.size() == 1 ? 0 : root.size());
+    std::vector<std::string_view> parts;
+    SplitComponents(inside, parts);
     std::vector<std::string> names;
     std::string host = root, found;
     bool reachable = true;
-    for (const std::string& p : parts) {
+    for (const std::string_view part : parts) {
+      const std::string p(part);
       if (p.empty()) continue;
       if (!IsDosName(p) || !HostFindName(host, p, found) || found != p) reachable = false;
       host += (host == "/" ? "" : "/") + p;

@@ -74,6 +74,8 @@ struct DosFaultSwitch {
 // host file. A test may put another in its place, one that answers as write(2)
 // does (the count written, or -1 with errno set), to see a full disk.
 using HostWriteCall = int64_t (*)(int fd, const void* data, size_t count);
+// The same for the host's close call: true when the host reports no error.
+using HostCloseCall = bool (*)(int fd);
 
 // A short name DOS gives a host file whose own name is no 8.3 name, as VFAT
 // gives a long name its short one (DosNameOfHostFile).
@@ -88,6 +90,7 @@ struct DosState {
   std::string CurrentDir[26];      // per drive, without the drive and the leading backslash
   DosFaultSwitch Faults;
   HostWriteCall HostWrite = nullptr;  // nullptr: write(2) itself
+  HostCloseCall HostClose = nullptr;  // nullptr: close(2) itself
   std::vector<DosAlias> Aliases;   // the short names given so far
 };
 
@@ -95,6 +98,13 @@ extern DosState Dos;
 
 uint16_t DosGetAttributes(std::string_view path, uint8_t& attr);
 uint16_t DosCreate(std::string_view path, int16_t& handle);
+// Whether DosCreate could make the file Path, without making it: the name,
+// the directories on the way and an entry already there are checked as
+// DosCreate checks them, and a temporary file (DosCreateTemp) is made in
+// the directory, closed and deleted, so that no file of that name ever
+// appears before a save puts the complete one there. DosOk, or the error
+// DosCreate would give.
+uint16_t DosTestCreate(std::string_view path);
 uint16_t DosOpen(std::string_view path, uint8_t mode, int16_t& handle);
 // Reads up to count bytes; fewer at the end of the file, with no error.
 uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got);
@@ -103,6 +113,9 @@ uint16_t DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& got);
 // seek, read or of the close.
 uint16_t DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& written);
 uint16_t DosSeek(int16_t handle, int32_t offset, uint8_t origin, int32_t& position);
+// Closes the handle. An error of the host's close counts only for a file
+// that was written to (DosWriteFault): of one that was only read nothing
+// can be lost.
 uint16_t DosClose(int16_t handle);
 uint16_t DosDelete(std::string_view path);
 // Renames a file; fails with DosAccessDenied when the new name exists.
@@ -114,10 +127,15 @@ uint16_t DosReplace(std::string_view from, std::string_view to);
 // name of the form ~QMxxxxx.TMP (five hex digits) that no file there has yet,
 // open for reading and writing; Made gets its DOS path. A save writes there
 // first and puts the file in the place of the one it saves only when it is
-// complete.
+// complete. The file is held from now until it is renamed or deleted (also
+// after its handle is closed), so that DosDeleteLeftover leaves it alone.
 uint16_t DosCreateTemp(std::string_view path, std::string& made, int16_t& handle);
 // True for a name of the form DosCreateTemp gives its files (no directory).
 bool DosIsTempName(std::string_view name);
+// Deletes a temporary file that a save left behind (killed while it wrote),
+// unless it is one a save still writes, of this process or another: then
+// DosAccessDenied, and the file stays.
+uint16_t DosDeleteLeftover(std::string_view path);
 // The mask that finds the files DosCreateTemp makes.
 inline constexpr char DosTempMask[] = "~QM?????.TMP";
 // Creates a scratch file of the program's own in the host's temporary
@@ -133,6 +151,9 @@ uint16_t DosFullName(std::string_view path, std::string& full);
 // True when the two paths lead to one entry of one host folder, or would once
 // it is made: also through another drive letter or a linked folder.
 bool DosSameFile(std::string_view a, std::string_view b);
+// Finds the entries of a folder that match the mask, the last name of the
+// path (DOS wildcards); a path that ends in a separator, "." or ".." has no
+// mask and finds nothing.
 uint16_t DosFindFirst(std::string_view mask, uint8_t attr, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 // The current directory of a drive (0 the current drive, 1 A:, 2 B: ...),

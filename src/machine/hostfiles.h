@@ -33,7 +33,10 @@ enum class HostOpen : uint8_t {
   Write,
   ReadWrite,
   Create,     // read and write, made anew or emptied
-  CreateNew,  // read and write, made anew; refused when the name is there
+  // Read and write, made anew; refused when the name is there. The file is
+  // held (a lock of this process's) for as long as a handle of it is open,
+  // so that no other process takes it for one a killed process left.
+  CreateNew,
 };
 enum class HostFileError : uint8_t { None, NotFound, Exists, Denied };
 
@@ -51,6 +54,12 @@ int64_t HostSeekFile(int file, int64_t offset, int whence);
 // Closes the file; false when the host reports an error.
 bool HostCloseFile(int file);
 bool HostRemoveFile(const std::string& path);
+// Removes the regular file at Path unless a process holds it (CreateNew):
+// false when it stays or cannot be removed. Never waits.
+bool HostRemoveUnheldFile(const std::string& path);
+// A second handle of an open file, which holds it as the first does; -1
+// when none can be made.
+int HostDuplicateFile(int file);
 bool HostRenameFile(const std::string& from, const std::string& to);
 // A scratch file in the host's temporary folder, open for reading and
 // writing, that no name leads to and that is gone once closed; -1 when none

@@ -52,11 +52,26 @@ std::string Gb2312ToUtf8(std::string_view bytes) {
   return out;
 }
 
-void NameWindowTitle(std::string_view gb2312Name) {
-  std::string text = gb2312Name.empty() ? "Quilmara" : Gb2312ToUtf8(gb2312Name) + std::string(kTitleEnd);
+namespace {
+
+void ComposeTitle() {
+  const WindowTitleState& t = WindowTitle;
+  std::string text = t.Name.empty() ? "Quilmara" : (t.Unsaved ? "*" : "") + t.Name + std::string(kTitleEnd);
   if (text == WindowTitle.Text) return;
   WindowTitle.Text = std::move(text);
   ++WindowTitle.Changes;
+}
+
+}  // namespace
+
+void NameWindowTitle(std::string_view gb2312Name) {
+  WindowTitle.Name = Gb2312ToUtf8(gb2312Name);
+  ComposeTitle();
+}
+
+void MarkWindowTitleUnsaved(bool unsaved) {
+  WindowTitle.Unsaved = unsaved;
+  ComposeTitle();
 }
 
 Utf8TextLocale::Utf8TextLocale() {

@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "files/filenames.h"
 #include "files/picturefile.h"
+#include "files/wholefile.h"
 #include "input/mouse.h"
 #include "machine/graph.h"
 #include "menus/filemenu.h"
@@ -76,6 +77,7 @@ void MoveBlock() {
 void ReadBlock() {
   InputFileName(App.WorkFileName, ".gsg");
   if (FileExists(App.WorkFileName)) {
+    RemoveLeftTemporariesBeside(App.WorkFileName);
     MessageBox(Text::Notice, Text::ClickBothButtons);
     WaitPlaceClick();
     BeginStep();

@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "files/filenames.h"
 #include "files/picturefile.h"
+#include "files/wholefile.h"
 #include "input/mouse.h"
 #include "machine/dos.h"
 #include "machine/graph.h"
@@ -30,35 +31,41 @@ void GetFileName(std::string& prompt) {
 }
 
 // Stores the canvas, (X1 + 1, Y1 + 1)-(X2, Y2) of CanvasRect in both modes,
-// under Name; false when the save failed. In the window the status text
-// shows in the name field and a box reports the end; in full-screen mode
-// only a failure is reported.
+// under Name, the picture's own file; false when the save failed. In the
+// window the status text shows in the name field and a box reports the end;
+// in full-screen mode only a failure is reported. A stored picture has no
+// unsaved changes.
 bool StorePicture(const std::string& name) {
   const Rect16 c = CanvasPicture();
   bool ok;
   if (App.FullScreenMode) {
     ok = SaveWithoutOutline(c, name);
+    if (ok) MarkPictureSaved();
   } else {
     const WindowLayout l = MainWindowLayout();
     DrawHzText(l.Status.X, l.Status.Y, Text::Saving, 4);
     ok = SaveWithoutOutline(c, name);
     SetFillStyle(SolidFill, 7);
     Bar(l.StatusField.X1, l.StatusField.Y1, l.StatusField.X2, l.StatusField.Y2);
+    if (ok) MarkPictureSaved();
     if (ok) MessageBox(Text::Notice, Text::FileSaved);
   }
   if (!ok) MessageBox(Text::Warning, Text::SaveFailed);
   return ok;
 }
 
-// Names the picture and stores it; a failed save keeps the old name and place.
+// Names the picture and stores it; a failed save keeps the old name and
+// place. The drawing keeps the new name through undo and redo.
 bool NameAndStore(const std::string& name) {
   const std::string oldName = App.PictureName, oldDir = App.PictureDir;
   NamePicture(name);
   HideMouse();
   DrawNameField();
+  RenameDrawing();
   if (!StorePicture(name)) {
     App.PictureName = oldName;
     App.PictureDir = oldDir;
+    RenameDrawing();
     HideMouse();
     DrawNameField();
     return false;
@@ -75,6 +82,7 @@ void OpenPicture() {
 void NewPicture() {
   HideMouse();
   BeginStep();
+  BeginDrawing();
   ClearCanvas();
   ShowMouse();
   NamePicture(Text::Untitled.Chinese);
@@ -124,6 +132,7 @@ void DeleteFile() {
 void OpenPictureFile(const std::string& name) {
   const std::string w = name;
   if (FileExists(w)) {
+    RemoveLeftTemporariesBeside(w);
     const GsgProbe p = ProbeGsg(w);
     // The picture is read before anything changes: a file that cannot be
     // read is answered like one that is not a picture, and the picture on
@@ -137,6 +146,7 @@ void OpenPictureFile(const std::string& name) {
     } else {
       HideMouse();
       BeginStep();
+      BeginDrawing();
       NamePicture(w);
       DrawNameField();
       ClearCanvasInside();

@@ -7,7 +7,9 @@
 
 #include "common/globals.h"
 #include "machine/graph.h"
+#include "machine/title.h"
 #include "picture/canvas.h"
+#include "picture/keeping.h"
 
 HistoryState History;
 
@@ -53,6 +55,8 @@ size_t RunAt(const uint8_t* p, size_t i, size_t n) {
 void KeepToBudget() {
   while (HistoryBytes() > HistoryBudget && History.Steps.size() > 1) {
     if (History.Done > 0) {
+      History.FirstDrawing = History.Steps.front().Drawing;
+      History.FirstSaved = History.Steps.front().Saved;
       History.StepBytes -= History.Steps.front().Bytes();
       History.Steps.pop_front();
       --History.Done;
@@ -96,11 +100,59 @@ void Swap(HistoryStep& s) {
 
 bool NamesDiffer(const HistoryStep& s) { return s.NameBefore != s.NameAfter || s.DirBefore != s.DirAfter; }
 
+// The drawings are numbered for the whole run: a number is never given twice.
+uint32_t NewDrawing() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
+// The states of the history by their place: 0 before the oldest step, K
+// after step K.
+uint32_t DrawingAt(size_t k) { return k == 0 ? History.FirstDrawing : History.Steps[k - 1].Drawing; }
+bool SavedAt(size_t k) { return k == 0 ? History.FirstSaved : History.Steps[k - 1].Saved; }
+void SetSavedAt(size_t k, bool saved) { (k == 0 ? History.FirstSaved : History.Steps[k - 1].Saved) = saved; }
+
+// The file a state's name and place lead to, in capitals as DOS compares names.
+std::string FileOf(const std::string& name, const std::string& dir) {
+  std::string file = dir.empty() ? name : dir + name.substr(name.find_last_of("\\/:") + 1);
+  for (char& c : file)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return file;
+}
+std::string FileAt(size_t k) {
+  if (k > 0) return FileOf(History.Steps[k - 1].NameAfter, History.Steps[k - 1].DirAfter);
+  if (History.Steps.empty()) return FileOf(App.PictureName, App.PictureDir);
+  return FileOf(History.Steps[0].NameBefore, History.Steps[0].DirBefore);
+}
+
+// After every change of the state on the screen or of what is saved: the
+// window's title marks unsaved changes, and the picture goes to the keeping;
+// a drawing left with unsaved changes is kept first.
+void Changed() {
+  static uint32_t shown = 0;  // the drawing the last change showed
+  const bool unsaved = PictureUnsaved();
+  MarkWindowTitleUnsaved(unsaved);
+  if (CurrentDrawing() != shown) KeepLeftDrawing();
+  shown = CurrentDrawing();
+  KeepPicture(unsaved, shown);
+}
+
+// A history with no step, of the current drawing area, that begins in the
+// drawing Drawing (saved or not).
+void FreshHistory(uint32_t drawing, bool saved) {
+  const size_t peak = History.PeakBytes;
+  History = HistoryState{};
+  History.Area = HistoryArea();
+  History.PeakBytes = peak;
+  History.FirstDrawing = drawing;
+  History.FirstSaved = saved;
+}
+
 }  // namespace
 
 size_t HistoryStep::Bytes() const {
-  return sizeof(HistoryStep) + Spans.capacity() * sizeof(uint16_t) + Runs.capacity() +
-         NameBefore.capacity() + DirBefore.capacity() + NameAfter.capacity() + DirAfter.capacity();
+  return sizeof(HistoryStep) + Spans.capacity() * sizeof(uint16_t) + Runs.capacity() + NameBefore.capacity() +
+         DirBefore.capacity() + NameAfter.capacity() + DirAfter.capacity();
 }
 
 Rect16 HistoryArea() {
@@ -109,18 +161,18 @@ Rect16 HistoryArea() {
 }
 
 void ResetHistory() {
-  const size_t peak = History.PeakBytes;
-  History = HistoryState{};
-  History.Area = HistoryArea();
-  History.PeakBytes = peak;
+  FreshHistory(NewDrawing(), true);
+  Changed();
 }
 
 void BeginStep() {
   if (History.Open) EndStep();
   const Rect16 area = HistoryArea();
+  // An area of another shape: the steps cannot be put back; the picture is
+  // the drawing it was, saved or not.
   if (!SameArea(area, History.Area) || area.X2 >= Graph.Width || area.Y2 >= Graph.Height || area.X1 < 0 ||
       area.Y1 < 0)
-    ResetHistory();
+    FreshHistory(CurrentDrawing(), !PictureUnsaved());
   if (History.Area.X2 >= Graph.Width || History.Area.Y2 >= Graph.Height) return;
   const size_t w = static_cast<size_t>(AreaWidth());
   History.Start.resize(w * static_cast<size_t>(AreaHeight()));
@@ -131,12 +183,15 @@ void BeginStep() {
   History.StartName = App.PictureName;
   History.StartDir = App.PictureDir;
   History.Open = true;
+  History.OpensDrawing = false;
   NotePeak();
 }
 
 void EndStep() {
   if (!History.Open) return;
   History.Open = false;
+  const bool opensDrawing = History.OpensDrawing;
+  History.OpensDrawing = false;
   if (!SameArea(HistoryArea(), History.Area)) return;  // the area changed shape: nothing to compare
   const int w = AreaWidth(), h = AreaHeight();
   HistoryStep s;
@@ -163,7 +218,12 @@ void EndStep() {
     }
   });
   const bool renamed = History.StartName != App.PictureName || History.StartDir != App.PictureDir;
-  if (top < 0 && !renamed) return;
+  if (top < 0 && !renamed) {
+    // An Open of the picture the screen shows already: it is its file's.
+    if (opensDrawing) SetSavedAt(History.Done, true);
+    Changed();
+    return;
+  }
   if (top >= 0) {
     spans.resize(static_cast<size_t>(bottom - top + 1) * 2);  // the unchanged rows below the last are not kept
     s.Top = top;
@@ -177,6 +237,10 @@ void EndStep() {
   s.DirBefore = History.StartDir;
   s.NameAfter = App.PictureName;
   s.DirAfter = App.PictureDir;
+  // A picture named anew is a drawing of its own; an Open's or a New's is
+  // what its file holds.
+  s.Drawing = opensDrawing || renamed ? NewDrawing() : DrawingAt(History.Done);
+  s.Saved = opensDrawing;
   // A new step: the steps that could have been redone are gone.
   while (History.Steps.size() > History.Done) {
     History.StepBytes -= History.Steps.back().Bytes();
@@ -187,6 +251,7 @@ void EndStep() {
   ++History.Done;
   KeepToBudget();
   NotePeak();
+  Changed();
 }
 
 bool SuspendStep() {
@@ -194,6 +259,43 @@ bool SuspendStep() {
   EndStep();
   return open;
 }
+
+void BeginDrawing() { History.OpensDrawing = History.Open; }
+
+void MarkPictureSaved() {
+  const std::string file = FileOf(App.PictureName, App.PictureDir);
+  for (size_t k = 0; k <= History.Steps.size(); ++k)
+    if (FileAt(k) == file) SetSavedAt(k, false);
+  SetSavedAt(History.Done, true);
+  Changed();
+}
+
+void RenameDrawing() {
+  const uint32_t drawing = CurrentDrawing();
+  for (size_t k = 0; k < History.Steps.size(); ++k) {
+    HistoryStep& s = History.Steps[k];
+    History.StepBytes -= s.Bytes();
+    if (DrawingAt(k) == drawing) {
+      s.NameBefore = App.PictureName;
+      s.DirBefore = App.PictureDir;
+    }
+    if (s.Drawing == drawing) {
+      s.NameAfter = App.PictureName;
+      s.DirAfter = App.PictureDir;
+    }
+    History.StepBytes += s.Bytes();
+  }
+  if (History.Open) {
+    History.StartName = App.PictureName;
+    History.StartDir = App.PictureDir;
+  }
+  KeepToBudget();
+  NotePeak();
+}
+
+bool PictureUnsaved() { return !SavedAt(History.Done); }
+
+uint32_t CurrentDrawing() { return DrawingAt(History.Done); }
 
 bool CanUndo() { return History.Done > 0; }
 bool CanRedo() { return History.Done < History.Steps.size(); }
@@ -212,6 +314,7 @@ bool TurnStep(bool forward) {
   }
   KeepToBudget();  // the step's runs may have grown
   NotePeak();
+  Changed();
   return renamed;
 }
 
