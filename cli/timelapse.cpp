@@ -21,7 +21,7 @@
 #include "common/globals.h"
 #include "format/gsg.h"
 #include "host/backend.h"
-#include "host/script.h"
+#include "script/script.h"
 #include "host/snapshot.h"
 #include "host/start.h"
 #include "machine/graph.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz.h"
-#include "host/script.h"
+#include "script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The text is the input itself, so that a read past its end shows.

@@ -21,8 +21,8 @@ namespace {
 
 // The floors, from the top. Folders on one floor do not include each other.
 const std::map<std::string, int> kFloor = {
-    {"app", 9},    {"menus", 8},   {"tools", 7}, {"files", 7},   {"ui", 6},     {"picture", 5},
-    {"screen", 4}, {"input", 4},   {"common", 3}, {"host", 2},   {"machine", 1}, {"format", 0},
+    {"app", 10},   {"menus", 9},  {"tools", 8},  {"files", 8},  {"ui", 7},       {"picture", 6}, {"screen", 5},
+    {"input", 5},  {"common", 4}, {"host", 3},   {"script", 2}, {"machine", 1},  {"format", 0},
 };
 
 struct Include {

@@ -1,7 +1,7 @@
 // Input scripts of headless runs: what each command expands to in virtual
 // time, key names, comments, errors, and how the timeline reaches the mouse
 // driver and the keyboard.
-#include "host/script.h"
+#include "script/script.h"
 #include "machine/hostcalls.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/keys.h"
-#include "host/recorder.h"
+#include "script/keys.h"
+#include "script/recorder.h"
 #include "host/settings.h"
 #include "input/mouse.h"
 #include "machine/graph.h"

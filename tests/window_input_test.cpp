@@ -9,7 +9,7 @@
 #include <vector>
 
 // The keys by their names in scripts, to read the keys a recording names.
-#include "host/keys.h"
+#include "script/keys.h"
 #include "host/windowkeys.h"
 
 namespace {

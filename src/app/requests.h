@@ -1,7 +1,7 @@
 // The program's answer to the window's requests: one table of the requests,
 // of where each may act and of the function that answers it. A new window key
 // is a row here (and its word and key in machine/requests.cpp and
-// host/keys.cpp).
+// script/keys.cpp).
 #pragma once
 
 #include <cstdint>

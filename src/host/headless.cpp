@@ -9,7 +9,7 @@
 #include "host/backend.h"
 #include "host/exchange.h"
 #include "host/magnifier.h"
-#include "host/script.h"
+#include "script/script.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
 #include "machine/clipboard.h"

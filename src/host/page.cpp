@@ -19,7 +19,7 @@
 
 #include "host/backend.h"
 #include "host/frame.h"
-#include "host/keys.h"
+#include "script/keys.h"
 #include "host/keyspanel.h"
 #include "host/magnifier.h"
 #include "host/pacing.h"

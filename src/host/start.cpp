@@ -11,7 +11,7 @@
 #include "host/backend.h"
 #include "host/keyspanel.h"
 #include "host/magnifier.h"
-#include "host/script.h"
+#include "script/script.h"
 #include "host/settings.h"
 #include "host/unsaved.h"
 #include "machine/clipboard.h"

@@ -1,11 +1,11 @@
 // The input-script parser: a table of the commands, each with the rule its
 // arguments follow and the events it adds to the timeline; and the player
 // that takes a drag apart as its time comes.
-#include "host/script.h"
+#include "script/script.h"
 
 #include <charconv>
 
-#include "host/keys.h"
+#include "script/keys.h"
 #include "machine/requests.h"
 
 namespace {

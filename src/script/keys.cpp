@@ -1,6 +1,6 @@
 // The key table: named keys, the function keys and the letters' scan codes
 // for Alt+letter.
-#include "host/keys.h"
+#include "script/keys.h"
 
 #include <cctype>
 #include <charconv>

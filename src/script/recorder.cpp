@@ -1,10 +1,10 @@
 // The recorder of runs in a window: input changes written as script lines in
 // the grammar the headless backend reads.
-#include "host/recorder.h"
+#include "script/recorder.h"
 
 #include <algorithm>
 
-#include "host/keys.h"
+#include "script/keys.h"
 
 namespace {
 
