@@ -179,14 +179,25 @@
     var host = hostKeyName(e);
     var does = host ? page.call('_PageWindowKey', host) : 0;
     if (does) {
+      // A copy or a paste is one for each press, as in the window. A paste
+      // key keeps its default: the browser's paste event brings the picture
+      // (web/exchange.js).
+      var word = page.callText('_PageWindowKeyWord', host);
+      if (word === 'paste') {
+        if (!e.repeat) page.pasteKey();
+        return;
+      }
       e.preventDefault();
       if (does === FULL_SCREEN_KEY) page.toggleFullScreen();
-      else page.post({ kind: 3, x: 0, y: 0, buttons: 1, name: host });
+      else if (word === 'copy') {
+        if (!e.repeat) page.copyKey(host);
+      } else page.post({ kind: 3, x: 0, y: 0, buttons: 1, name: host });
       return;
     }
     var name = keyName(e);
     if (!name) return;
-    e.preventDefault();
+    // Ctrl+V reaches the program as ever, and the browser's paste too.
+    if (name !== 'Ctrl+V') e.preventDefault();
     key(name);
   });
 

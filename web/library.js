@@ -61,6 +61,10 @@ mergeInto(LibraryManager.library, {
     Module.quilmaraPage.download(FS.readFile(UTF8ToString(path)), UTF8ToString(name));
   },
 
+  page_copied: function (png, size) {
+    Module.quilmaraPage.copied(HEAPU8.slice(png, png + size));
+  },
+
   page_closed: function () {
     Module.quilmaraPage.ended();
   },

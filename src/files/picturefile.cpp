@@ -209,6 +209,17 @@ bool WriteGsgPicture(std::string_view name, const GsgPicture& p) {
   });
 }
 
+bool WriteFileBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
+  return WriteFileWhole(name, [&](int16_t h) {
+    for (size_t done = 0; done < bytes.size();) {
+      const auto n = static_cast<uint16_t>(std::min<size_t>(bytes.size() - done, kChunk));
+      if (!WriteAll(h, &bytes[done], n)) return false;
+      done += n;
+    }
+    return true;
+  });
+}
+
 Rect16 ScreenArea() { return Rect16{0, 0, GetMaxX(), GetMaxY()}; }
 
 bool ReadGsg(std::string_view name, int x, int y, const Rect16& area, GsgPart& part) {

@@ -58,6 +58,10 @@ bool ReadGsg(std::string_view name, int x, int y, const Rect16& area, GsgPart& p
 // Area (and the screen).
 void DrawGsg(int x, int y, const GsgPart& part, const Rect16& area);
 
+// Writes the file Name anew with Bytes as they are (a picture copied in from
+// outside), whole or not at all (files/wholefile.h); false when it could not.
+bool WriteFileBytes(std::string_view name, const std::vector<uint8_t>& bytes);
+
 // Draws the picture in the file Name with its top-left pixel at (X, Y);
 // pixels of the file's transparent colour are skipped, and so are those
 // beyond the screen. False, drawing nothing, when the file cannot be opened or

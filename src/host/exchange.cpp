@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "format/gsg.h"
 #include "format/image.h"
 #include "format/png.h"
 #include "host/settings.h"
@@ -22,6 +23,21 @@ ClipboardPicture ToClipboard(GsgPicture&& p) {
   c.Background = 0;
   c.Pixels = std::move(p.Pixels);
   return c;
+}
+
+// A picture of another program among a dropped file's bytes, converted into
+// D: an Image, or a Damaged one that cannot be decoded; false when the bytes
+// are no such picture.
+bool FoundImage(const std::vector<uint8_t>& bytes, DroppedFile& d) {
+  if (SniffImage(bytes.data(), bytes.size()) == ImageKind::None) return false;
+  GsgPicture p;
+  if (ImageToWindowPicture(bytes, Match(), p).empty()) {
+    d.What = DroppedFile::Image;
+    d.Picture = ToClipboard(std::move(p));
+  } else {
+    d.What = DroppedFile::Damaged;
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,17 +69,24 @@ void OfferDroppedFile(const std::string& path) {
   DroppedFile d;
   d.File = path;
   std::vector<uint8_t> bytes;
-  if (ReadHostFile(path, bytes, MaxPictureFileBytes) && SniffImage(bytes.data(), bytes.size()) != ImageKind::None) {
-    GsgPicture p;
-    if (ImageToWindowPicture(bytes, Match(), p).empty()) {
-      d.What = DroppedFile::Image;
-      d.Picture = ToClipboard(std::move(p));
+  // Any other file (or one that cannot be read here) is the program's to
+  // open as a GSG picture; it answers what DOS finds.
+  if (ReadHostFile(path, bytes, MaxPictureFileBytes)) FoundImage(bytes, d);
+  ClipboardOfferDrop(std::move(d));
+}
+
+void OfferDroppedBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  DroppedFile d;
+  d.File = path;
+  GsgHeader header;
+  if (!FoundImage(bytes, d)) {
+    if (DecodeGsgHeader(bytes.data(), bytes.size(), header)) {
+      d.What = DroppedFile::Gsg;
+      d.Bytes = bytes;
     } else {
       d.What = DroppedFile::Damaged;
     }
   }
-  // Any other file (or one that cannot be read here) is the program's to
-  // open as a GSG picture; it answers what DOS finds.
   ClipboardOfferDrop(std::move(d));
 }
 

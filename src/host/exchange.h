@@ -27,6 +27,13 @@ bool PostPaste(const std::vector<uint8_t>* bytes);
 // the first part, for a backend that posts the request itself.
 void OfferDroppedFile(const std::string& path);
 bool PostDrop(const std::string& path);
+// A drop of a file from outside every host folder the program can open (the
+// page's drop of a file of the user's, put for a moment at Path): its Bytes
+// offered as OfferDroppedFile offers a host file's, but a GSG picture as its
+// bytes to be copied into the program's current directory, and any other
+// file as one that cannot be opened. The host then posts the Drop request
+// with Path and may remove the file.
+void OfferDroppedBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Reads a whole regular host file of at most MaxBytes; false when it cannot
 // be read (or is larger).

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/exchange.h"
 #include "host/frame.h"
-#include "script/keys.h"
 #include "host/keyspanel.h"
 #include "host/magnifier.h"
 #include "host/pacing.h"
@@ -27,12 +27,14 @@
 #include "host/snapshot.h"
 #include "host/views.h"
 #include "host/windowkeys.h"
+#include "machine/clipboard.h"
 #include "machine/clock.h"
 #include "machine/hostcalls.h"
 #include "machine/keyboard.h"
 #include "machine/requests.h"
 #include "machine/timer.h"
 #include "machine/title.h"
+#include "script/keys.h"
 
 // The page's side (web/library.js).
 extern "C" {
@@ -61,6 +63,9 @@ void page_typing(int wanted);
 void page_title(const char* text);
 // Offers a file of the module's file system to the user as a download.
 void page_download(const char* path, const char* name);
+// The program copied: Png (Size bytes) is its picture, for the system
+// clipboard and the page's own paste.
+void page_copied(const uint8_t* png, int size);
 // The program has ended (Code its exit code).
 void page_closed();
 }
@@ -76,8 +81,12 @@ constexpr int64_t kTurnUs = 8000;        // the page's turn while the program is
 // A key's Buttons field is 1 for a window key (host/windowkeys.h), 0 for a
 // key of the program's; a wheel's is its direction, 1 up or -1 down; a
 // file's name is its path in the module's file system, which the program
-// opens as a file dropped on the window.
-enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kWheel = 4, kFile = 5 };
+// opens as a file dropped on the window. An outside file is one of the
+// user's that the page put at its path for a moment, a paste the
+// clipboard's picture as a PNG file (no name: the clipboard held none); both
+// are taken in and removed, their Buttons field 1 where pictures of other
+// programs are dithered.
+enum PageEvent { kNone = 0, kMove = 1, kButtons = 2, kKey = 3, kWheel = 4, kFile = 5, kOutsideFile = 6, kPaste = 7 };
 
 class PageBackend : public DisplayBackend {
  public:
@@ -99,14 +108,15 @@ class PageBackend : public DisplayBackend {
 
   void Tick() override { Poll(); }
 
-  // A poll: the frame the program drew, the page's input that is due, and
-  // the page's turn when it is time for one.
+  // A poll: the frame the program drew, what it copied, the page's input
+  // that is due, and the page's turn when it is time for one.
   void Poll() {
     if (!open_) return;
     ++polls_;
     ++pollsSinceWait_;
     int64_t now = Microseconds();
     if (Present()) activeUs_ = now;
+    if (Clipboard.Copies != copies_) GiveCopy();
     ShowState();
     Pump();
     if (Deliver()) {
@@ -230,10 +240,38 @@ class PageBackend : public DisplayBackend {
         case kWheel:
           if (Magnifier.Shown) StepMagnification(Magnifier, fields[2]);
           break;
-        case kFile: PostWindowRequest(WindowRequest::Drop, name); break;
+        case kFile: PostDrop(name); break;
+        case kOutsideFile:
+        case kPaste: TakeIn(kind, name, fields[2] == 1); break;
         default: break;
       }
     }
+  }
+
+  // An outside file or a paste's picture: its bytes read and the file
+  // removed (with the folder the page made for it), then the request.
+  static void TakeIn(int kind, const std::string& path, bool dither) {
+    std::vector<uint8_t> bytes;
+    if (!path.empty()) {
+      if (!ReadHostFile(path, bytes, MaxPictureFileBytes)) bytes.clear();
+      std::remove(path.c_str());
+      const size_t slash = path.rfind('/');
+      if (kind == kOutsideFile && slash != std::string::npos && slash > 0) std::remove(path.substr(0, slash).c_str());
+    }
+    Host.Dither = dither;
+    if (kind == kPaste) {
+      PostPaste(&bytes);
+    } else {
+      OfferDroppedBytes(path, bytes);
+      PostWindowRequest(WindowRequest::Drop, path);
+    }
+  }
+
+  // What the program copied, as a PNG, to the page.
+  void GiveCopy() {
+    copies_ = Clipboard.Copies;
+    const std::vector<uint8_t> png = CopiedPicturePng();
+    if (!png.empty()) page_copied(png.data(), static_cast<int>(png.size()));
   }
 
   void WindowKeyPressed(const WindowKey& w) {
@@ -278,6 +316,7 @@ class PageBackend : public DisplayBackend {
   int64_t turnUs_ = 0;    // when the page last had its turn
   int pollsSinceWait_ = 0;
   int screens_ = 0;
+  uint64_t copies_ = 0;  // the Clipboard.Copies given to the page
   uint64_t polls_ = 0;
   uint64_t frames_ = 0;
   uint64_t wakeUps_ = 0;
@@ -320,6 +359,13 @@ EMSCRIPTEN_KEEPALIVE int PageSnapshot(const char* path, int withPointer) {
 EMSCRIPTEN_KEEPALIVE int PageWindowKey(const char* name) {
   const WindowKey* k = WindowKeyOf(name);
   return k ? 1 + static_cast<int>(k->Does) : 0;
+}
+
+// The script word of the request of the window key Name ("copy", "paste",
+// ...); empty when it is no key of a request.
+EMSCRIPTEN_KEEPALIVE const char* PageWindowKeyWord(const char* name) {
+  const WindowKey* k = WindowKeyOf(name);
+  return k && k->Does == HostKey::Request ? WindowRequestWord(k->Request) : "";
 }
 
 // The page's figures: [0] input waiting in the pacing queue, [1] microseconds

@@ -21,12 +21,16 @@ struct ClipboardPicture {
 
 // A file dropped on the window as the host found it: a picture of another
 // program (PNG, JPEG, BMP, GIF) in the 16 colours, one that could not be
-// decoded, or any other file, which the program opens as a GSG picture.
+// decoded, or any other file, which the program opens as a GSG picture; or,
+// for a file from outside every host folder the program can open (one the
+// page took from the user's disk), a GSG picture as its bytes, which the
+// program first copies into its current directory.
 struct DroppedFile {
-  enum Kind : uint8_t { Other, Image, Damaged };
+  enum Kind : uint8_t { Other, Image, Damaged, Gsg };
   std::string File;          // its host path, as the Drop request gives it
   Kind What = Other;
   ClipboardPicture Picture;  // an Image's
+  std::vector<uint8_t> Bytes;  // a Gsg's, as its file holds them
 };
 
 struct ClipboardState {

@@ -68,11 +68,12 @@ std::string ConvertedName(const std::string& hostPath) {
   return (base.empty() ? std::string("PICTURE") : base) + ".GSG";
 }
 
-// A dropped picture of another program, already in the 16 colours: written
-// as a GSG picture under its name in the DOS form (asking first, as Save As
-// does, when that file is there); false when it is not (the box said why, or
-// the user kept the file there).
-bool WriteConverted(const std::string& hostPath, const ClipboardPicture& picture, std::string& name) {
+// A dropped picture that needs a file of the program's own: written as a
+// GSG picture under its name in the DOS form in the current directory by
+// Write (asking first, as Save As does, when that file is there); false when
+// it is not (the box said why, or the user kept the file there).
+template <typename F>
+bool WriteDropped(const std::string& hostPath, std::string& name, F write) {
   name = ConvertedName(hostPath);
   const bool there = FileExists(name);
   if (IsProgramFile(name) || !CanCreate(name)) {
@@ -80,16 +81,23 @@ bool WriteConverted(const std::string& hostPath, const ClipboardPicture& picture
     return false;
   }
   if (there && !AskOverwrite(name)) return false;
-  GsgPicture gsg;
-  gsg.Width = picture.Width;
-  gsg.Height = picture.Height;
-  gsg.Transparent = 0;
-  gsg.Pixels = picture.Pixels;
-  if (!WriteGsgPicture(name, gsg)) {
+  if (!write(name)) {
     MessageBox(Text::Warning, Text::SaveFailed);
     return false;
   }
   return true;
+}
+
+// A picture of another program, already in the 16 colours, as a GSG picture.
+bool WriteConverted(const std::string& hostPath, const ClipboardPicture& picture, std::string& name) {
+  return WriteDropped(hostPath, name, [&](const std::string& to) {
+    GsgPicture gsg;
+    gsg.Width = picture.Width;
+    gsg.Height = picture.Height;
+    gsg.Transparent = 0;
+    gsg.Pixels = picture.Pixels;
+    return WriteGsgPicture(to, gsg);
+  });
 }
 
 }  // namespace
@@ -117,6 +125,8 @@ bool FileFromOutside(const std::string& file, std::string& name) {
   const DroppedFile dropped = ClipboardTakeDrop(file);
   switch (dropped.What) {
     case DroppedFile::Image: return WriteConverted(file, dropped.Picture, name);
+    case DroppedFile::Gsg:
+      return WriteDropped(file, name, [&](const std::string& to) { return WriteFileBytes(to, dropped.Bytes); });
     case DroppedFile::Damaged:
       ChoiceBox(Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported);
       return false;

@@ -20,7 +20,8 @@ void PasteFromClipboard();
 // the host has offered what it found (machine/clipboard.h): a picture of
 // another program, which the host converted, is written as a GSG picture
 // under its name in the DOS form (MYPHOTO.GSG) in the current directory,
-// asking before it replaces one; any other file goes by the DOS name of the
+// asking before it replaces one, and so is a GSG picture the host holds only
+// as its bytes (machine/clipboard.h); any other file goes by the DOS name of the
 // host file (machine/dos.h DosNameOfHostFile), so that Save writes it back
 // there. False, after the box that says why (none when the user kept the
 // file there), when there is no name to open.
