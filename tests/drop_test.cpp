@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/texts.h"
 #include "editmenu_support.h"
 #include "exchange_support.h"
+#include "host/exchange.h"
 #include "host/settings.h"
 #include "program_support.h"
 
@@ -167,6 +169,62 @@ TEST_F(DropTest, ADropIsLetGoInAMenuAsTheOtherWindowKeysAre) {
   MainLoop();
   EXPECT_TRUE(SameScreen(Snap("after.png"), Snap("before.png")));
   EXPECT_FALSE(Exists(Dir("PIC.GSG")));
+}
+
+TEST_F(DropTest, AFileTheHostHoldsOnlyAsBytesIsCopiedUnderItsDosNameAskingFirstAndOpens) {
+  // The page's drop: the file of the user's is in no folder the program can
+  // open, and goes before the program answers the drop.
+  const std::string picture = GsgFile(90, 50, 0, [](int x, int y) { return Pattern(x, y, 3); });
+  const std::string old = GsgFile(10, 10, 0, [](int, int) { return 4; });
+  const std::string photo = EgaPng(60, 40, [](int x, int y) { return 1 + (x / 4 + y) % 15; });
+  struct Case {
+    const char* Label;
+    const char* Name;  // the dropped file's
+    std::string Bytes;
+    bool There;        // a picture of the DOS name is in the folder already
+    std::string Answer;  // to the question whether to replace it
+    const char* Becomes;  // the file opened; none when nothing is
+    std::string Written;  // what it holds then
+  };
+  const Case cases[] = {
+      {"a GSG picture, copied as it is", "Garden Path.gsg", picture, false, "", "GARDENPA.GSG", picture},
+      {"a GSG picture by its contents", "garden.bin", picture, false, "", "GARDEN.GSG", picture},
+      {"its name taken: replaced", "Garden Path.gsg", picture, true, Yes(), "GARDENPA.GSG", picture},
+      {"its name taken: kept", "Garden Path.gsg", picture, true, No(), nullptr, old},
+      {"a PNG picture, converted", "Holiday Photo.png", photo, false, "", "HOLIDAYP.GSG", ""},
+      {"no picture", "notes.gsg", "QZ", false, OnlyButton(), nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = "/outside-1/" + std::string(c.Name);
+    const std::string becomes = c.Becomes ? c.Becomes : c.There ? "GARDENPA.GSG" : "";
+    std::map<std::string, std::string> files;
+    if (c.There) files["GARDENPA.GSG"] = old;
+    Start(Move(600, 20) + Shot("before.png") + Drop(path) + Shot("box.png") + c.Answer + Move(600, 20) +
+              Shot("after.png") + EndInWindow(),
+          files);
+    OfferDroppedBytes(path, std::vector<uint8_t>(c.Bytes.begin(), c.Bytes.end()));
+    PaintStripes();
+    MainLoop();
+    const Snapshot box = Snap("box.png"), after = Snap("after.png");
+    if (c.There) {
+      const std::string question = std::string(Text::OverwriteNameStart) + "GARDENPA.GSG" + Text::NameEnd.Shown();
+      ExpectChoiceBox(box, Text::Warning, Text::Overwrite, Text::No, Text::AlreadyExists, question, c.Label);
+    }
+    if (std::string(c.Name) == "notes.gsg")
+      ExpectChoiceBox(box, Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported, c.Label);
+    if (!c.Becomes) {
+      EXPECT_TRUE(SameScreen(after, Snap("before.png"))) << c.Label;
+      if (!becomes.empty()) EXPECT_EQ(ReadFile(Dir(becomes)), c.Written) << c.Label;
+      else EXPECT_EQ(FilesBesideSnapshots(Folder->Path), (std::vector<std::string>{"egavga.bgi", "hzk16", "quilmara.dat"}))
+          << c.Label << ": nothing written";
+      continue;
+    }
+    const std::string written = ReadFile(Dir(c.Becomes));
+    if (!c.Written.empty()) EXPECT_EQ(written, c.Written) << c.Label;
+    else EXPECT_EQ(written, GsgFile(60, 40, 0, [](int x, int y) { return 1 + (x / 4 + y) % 15; })) << c.Label;
+    ExpectNameField(after, c.Becomes, c.Label);
+    EXPECT_TRUE(SameBesideNameField(after.Pixels, OpenedOver(Snap("before.png"), written))) << c.Label;
+  }
 }
 
 }  // namespace

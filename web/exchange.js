@@ -180,14 +180,23 @@
   // that is newer; True when there was one.
   function pasteOwn(why) {
     if (!last) return false;
-    pasteBytes(last.bytes, 'image/png', why);
+    pasteBytes(last.bytes, 'image/png', "Pasted the page's own copy: " + why + '.');
     return true;
   }
   function noPicture(what) {
     page.say('The clipboard holds no picture' + (what ? ' (' + what + ')' : '') + ': nothing pasted.');
   }
-  // The picture of a paste event's DataTransfer: a PNG first, else any image.
-  function fromTransfer(data) {
+  // Where the clipboard gave no picture: the page's own copy when the
+  // clipboard never took it or holds nothing at all (a browser that lost
+  // it); else nothing, and the bar says so.
+  function noneGiven(types) {
+    if (last && (!last.reached || types.length === 0)) pasteOwn('the clipboard holds no picture');
+    else noPicture(types.length ? 'only ' + types.join(', ') : '');
+  }
+  // The picture of a paste event's DataTransfer: a PNG first, else any
+  // image. A paste key's event without one (Chromium's Ctrl+Shift+V
+  // pastes text alone) reads the clipboard.
+  function fromTransfer(data, byKey) {
     var files = [], types = [];
     if (data) {
       for (var i = 0; i < data.items.length; ++i) {
@@ -203,8 +212,8 @@
       return (b.type === 'image/png') - (a.type === 'image/png');
     });
     if (files.length === 0) {
-      if (last && !last.reached) pasteOwn("the page's own copy, which the system clipboard did not take");
-      else noPicture(types.length ? 'only ' + types.join(', ') : '');
+      if (byKey) readClipboard();
+      else noneGiven(types);
       return;
     }
     files[0].arrayBuffer().then(function (buffer) {
@@ -214,9 +223,10 @@
   var keyPaste = null;  // a paste key's wait for the browser's paste event
   document.addEventListener('paste', function (e) {
     e.preventDefault();
+    var byKey = keyPaste !== null;
     clearTimeout(keyPaste);
     keyPaste = null;
-    fromTransfer(e.clipboardData);
+    fromTransfer(e.clipboardData, byKey);
   });
   // A paste key: the browser's paste event if it sends one; else the system
   // clipboard as the browser lets the page read it; else the page's own copy.
@@ -228,15 +238,16 @@
     }, PASTE_EVENT_MS);
   };
   function readClipboard() {
-    var why = "the page's own copy: the browser lets the page read no pictures from the clipboard";
+    var why = 'the browser lets the page read no pictures from the clipboard';
     if (!navigator.clipboard || !navigator.clipboard.read) {
       if (!pasteOwn(why)) noPicture('the browser lets the page read no pictures from it');
       return;
     }
     navigator.clipboard.read().then(function (items) {
-      var item = null, type = '';
+      var item = null, type = '', types = [];
       items.forEach(function (it) {
         it.types.forEach(function (t) {
+          types.push(t);
           if (/^image\//.test(t) && (!item || t === 'image/png')) {
             item = it;
             type = t;
@@ -244,8 +255,7 @@
         });
       });
       if (!item) {
-        if (last && !last.reached) pasteOwn("the page's own copy, which the system clipboard did not take");
-        else noPicture('');
+        noneGiven(types);
         return;
       }
       return item.getType(type).then(function (blob) {
@@ -254,7 +264,7 @@
         return pasteBytes(new Uint8Array(buffer), type, '');
       });
     }).catch(function (e) {
-      if (!pasteOwn("the page's own copy: the clipboard could not be read (" + (e.name || e) + ')'))
+      if (!pasteOwn('the clipboard could not be read (' + (e.name || e) + ')'))
         noPicture('it could not be read: ' + (e.name || e));
     });
   }
