@@ -10,12 +10,15 @@
   var PASTE_EVENT_MS = 30;   // how long a paste key waits for the browser's paste event
   var MOST_BYTES = 256 * 1024 * 1024;  // the largest file the module takes (host/exchange.h)
   var taken = 0;             // names the temporary files of the module's file system
+  page.handed = 0;           // the files handed to the module so far, for the tests
 
   var dither = function () {
     var box = document.getElementById('dither');
     return box && box.checked ? 1 : 0;
   };
-  var clipboardWrites = !!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem);
+  var clipboardWrites = function () {
+    return !!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem);
+  };
 
   // The size of a PNG, from its header.
   function pngSize(bytes) {
@@ -92,6 +95,7 @@
     var path = dir + '/' + (name.replace(/[\/\0]/g, '_') || 'picture');
     FS.writeFile(path, bytes);
     page.post({ kind: kind, x: 0, y: 0, buttons: dither(), name: path });
+    page.handed = taken;
     return true;
   }
 
@@ -116,7 +120,7 @@
   }
   page.copyKey = function (name) {
     if (pending) pending.cancel();
-    if (clipboardWrites) {
+    if (clipboardWrites()) {
       var p = { copy: null };
       p.promise = new Promise(function (resolve, reject) {
         p.resolve = resolve;
@@ -150,7 +154,7 @@
       clearTimeout(p.timer);
       p.copy = copy;
       p.resolve(blob);
-    } else if (clipboardWrites) {
+    } else if (clipboardWrites()) {
       try {
         write(Promise.resolve(blob), function () {
           return copy;
@@ -168,6 +172,10 @@
   page.lastCopy = function () {
     return last;
   };
+  // Another window had the focus since: the system clipboard may hold a newer picture.
+  window.addEventListener('blur', function () {
+    if (last) last.away = true;
+  });
 
   // --- Paste ----------------------------------------------------------------------
 
@@ -183,6 +191,11 @@
     pasteBytes(last.bytes, 'image/png', "Pasted the page's own copy: " + why + '.');
     return true;
   }
+  // A copy the system clipboard did not take is the one pasted while the
+  // page keeps the focus: the clipboard holds something older.
+  function ownFirst() {
+    return last && !last.reached && !last.away && pasteOwn('the system clipboard did not take it');
+  }
   function noPicture(what) {
     page.say('The clipboard holds no picture' + (what ? ' (' + what + ')' : '') + ': nothing pasted.');
   }
@@ -197,6 +210,7 @@
   // image. A paste key's event without one (Chromium's Ctrl+Shift+V
   // pastes text alone) reads the clipboard.
   function fromTransfer(data, byKey) {
+    if (ownFirst()) return;
     var files = [], types = [];
     if (data) {
       for (var i = 0; i < data.items.length; ++i) {
@@ -238,6 +252,7 @@
     }, PASTE_EVENT_MS);
   };
   function readClipboard() {
+    if (ownFirst()) return;
     var why = 'the browser lets the page read no pictures from the clipboard';
     if (!navigator.clipboard || !navigator.clipboard.read) {
       if (!pasteOwn(why)) noPicture('the browser lets the page read no pictures from it');

@@ -249,14 +249,14 @@ class PageBackend : public DisplayBackend {
   }
 
   // An outside file or a paste's picture: its bytes read and the file
-  // removed (with the folder the page made for it), then the request.
+  // removed with the folder the page made for it, then the request.
   static void TakeIn(int kind, const std::string& path, bool dither) {
     std::vector<uint8_t> bytes;
     if (!path.empty()) {
       if (!ReadHostFile(path, bytes, MaxPictureFileBytes)) bytes.clear();
       std::remove(path.c_str());
       const size_t slash = path.rfind('/');
-      if (kind == kOutsideFile && slash != std::string::npos && slash > 0) std::remove(path.substr(0, slash).c_str());
+      if (slash != std::string::npos && slash > 0) std::remove(path.substr(0, slash).c_str());
     }
     Host.Dither = dither;
     if (kind == kPaste) {

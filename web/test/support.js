@@ -447,12 +447,17 @@ async function pageFiles(p) {
 
 // The same script played by the native program, headless, in a fresh folder
 // with the run-time files and Seed's: its snapshots and the files it left.
-// With FileLimitKb the program may write no file larger than that (ulimit -f).
-async function playNative(script, seed = {}, { fileLimitKb = 0 } = {}) {
+// With FileLimitKb the program may write no file larger than that (ulimit -f);
+// Env's settings are added to the program's (QUILMARA_CLIPBOARD: a file of
+// the folder).
+async function playNative(script, seed = {}, { fileLimitKb = 0, env = {} } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-native-'));
   try {
     for (const f of RUNTIME_FILES) fs.copyFileSync(path.join(NATIVE_DIR, f), path.join(dir, f));
-    for (const n of Object.keys(seed)) fs.writeFileSync(path.join(dir, n), Buffer.from(seed[n], 'binary'));
+    for (const n of Object.keys(seed)) {
+      fs.mkdirSync(path.dirname(path.join(dir, n)), { recursive: true });
+      fs.writeFileSync(path.join(dir, n), Buffer.from(seed[n], 'binary'));
+    }
     const snapDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-snaps-'));
     const names = [];
     const text = script.replace(/^(\s*snap(?:cursor)?\s+)(\S+)/gm, (all, cmd, name) => {
@@ -465,15 +470,17 @@ async function playNative(script, seed = {}, { fileLimitKb = 0 } = {}) {
       const [file, args] = fileLimitKb ? ['sh', ['-c', `ulimit -f ${2 * fileLimitKb} && exec "$0"`, program]] : [program, []];
       execFile(file, args, {
         cwd: dir,
-        env: { ...process.env, QUILMARA_DISPLAY: 'headless', QUILMARA_SCRIPT: path.join(dir, 'script.txt') },
+        env: { ...process.env, ...env, QUILMARA_DISPLAY: 'headless', QUILMARA_SCRIPT: path.join(dir, 'script.txt') },
       }, () => resolve());
     });
     const snaps = {};
     for (const n of names) snaps[n] = fs.readFileSync(path.join(snapDir, n));
     fs.rmSync(snapDir, { recursive: true, force: true });
     const files = {};
-    for (const n of fs.readdirSync(dir))
-      if (!RUNTIME_FILES.includes(n) && n !== 'script.txt') files[n] = fs.readFileSync(path.join(dir, n));
+    for (const n of fs.readdirSync(dir)) {
+      if (!RUNTIME_FILES.includes(n) && n !== 'script.txt' && fs.statSync(path.join(dir, n)).isFile())
+        files[n] = fs.readFileSync(path.join(dir, n));
+    }
     return { snaps, files };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
