@@ -176,33 +176,50 @@ s.inEachEngine('the clipboard and drops of the page', (engine) => {
     }
   });
 
-  if (engine === 'chromium') {
-    it('copies to the system clipboard the native copy\'s PNG, and pastes it back with Ctrl+Shift+V', { timeout: 120000 }, async () => {
-      const paste = sc.shot('notice.png') + sc.closeMessage() + both(300, 250) + sc.move(600, 20) + sc.shot('placed.png');
-      let copy, read;
-      const { want, got } = await beside(env, async (p) => {
-        await p.cdp.send('Browser.grantPermissions', { origin: env.server.url.replace(/\/$/, ''),
-          browserContextId: p.context.id, permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
-        await s.playInPage(p, DRAWN + BLOCK + sc.move(600, 20));
-        await pressKeys(p, 'Control', 'Shift', 'KeyC');
-        copy = await copyCame(p);
-        assert.equal(copy.reached, true, await bar(p));
+  it(`copies to the system clipboard within the key's activation the native copy's PNG, also when the copy comes late, and pastes it back with Ctrl+Shift+V${
+    engine === 'firefox' ? ' (Firefox headless keeps no pictures on its clipboard to read back: the written one is compared)' : ''}`, { timeout: 120000 }, async () => {
+    const paste = sc.shot('notice.png') + sc.closeMessage() + both(300, 250) + sc.move(600, 20) + sc.shot('placed.png');
+    let copy, written, read;
+    const { want, got } = await beside(env, async (p) => {
+      if (p.cdp) await p.cdp.send('Browser.grantPermissions', { origin: env.server.url.replace(/\/$/, ''),
+        browserContextId: p.context.id, permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+      // What the page writes, as it goes to the browser's own clipboard.
+      await p.page.evaluate(() => {
+        const real = navigator.clipboard.write.bind(navigator.clipboard);
+        navigator.clipboard.write = (items) => {
+          items[0].getType('image/png').then((b) => b.arrayBuffer()).then((a) => {
+            window.writtenPng = Array.from(new Uint8Array(a));
+          });
+          return real(items);
+        };
+      });
+      await s.playInPage(p, DRAWN + BLOCK + sc.move(600, 20) + 'press left\n');
+      // The copy waits while a button is down: it comes a moment after the key.
+      await pressKeys(p, 'Control', 'Shift', 'KeyC');
+      await s.sleep(500);
+      await s.playInPage(p, 'release\nwait 20\n');
+      copy = await copyCame(p);
+      assert.equal(copy.reached, true, await bar(p));
+      await p.page.waitForFunction(() => window.writtenPng, { timeout: 5000 });
+      written = Buffer.from(await p.page.evaluate(() => window.writtenPng));
+      if (p.cdp) {
         read = Buffer.from(await p.page.evaluate(async () => {
           const items = await navigator.clipboard.read();
           const blob = await items[0].getType('image/png');
           return Array.from(new Uint8Array(await blob.arrayBuffer()));
         }));
-        await pressKeys(p, 'Control', 'Shift', 'KeyV');
-        await p.page.waitForFunction(() => Module.quilmaraPage.handed > 0, { timeout: 10000 });
-        return s.playInPage(p, paste);
-      }, DRAWN + BLOCK + sc.move(600, 20) + 'copy\nwait 20\npaste\nwait 20\n' + paste,
-      { nativeEnv: { QUILMARA_CLIPBOARD: 'clip.png' } });
-      assert.ok(copy.bytes.equals(want.files['clip.png']), 'the page\'s copy is the native copy\'s PNG, byte for byte');
-      // Chromium writes pictures to the clipboard anew: the same pixels.
-      assert.deepEqual(pixels(read), pixels(want.files['clip.png']), 'the clipboard\'s picture has the copy\'s pixels');
-      sameSnaps(want, got);
-    });
-  }
+      }
+      await pressKeys(p, 'Control', 'Shift', 'KeyV');
+      await p.page.waitForFunction(() => Module.quilmaraPage.handed > 0, { timeout: 10000 });
+      return s.playInPage(p, paste);
+    }, DRAWN + BLOCK + sc.move(600, 20) + 'press left\ncopy\nwait 500\nrelease\nwait 20\npaste\nwait 20\n' + paste,
+    { nativeEnv: { QUILMARA_CLIPBOARD: 'clip.png' } });
+    assert.ok(copy.bytes.equals(want.files['clip.png']), 'the page\'s copy is the native copy\'s PNG, byte for byte');
+    assert.ok(written.equals(want.files['clip.png']), 'the page wrote the native copy\'s PNG to the clipboard');
+    // Chromium writes pictures to its clipboard anew: the same pixels.
+    if (read) assert.deepEqual(pixels(read), pixels(want.files['clip.png']), 'the clipboard\'s picture has the copy\'s pixels');
+    sameSnaps(want, got);
+  });
 
   it(`keeps the copy for the page's own paste where the system clipboard refuses it or is missing${
     engine === 'firefox' ? ' (Firefox headless keeps no pictures on its clipboard to read back)' : ''}`, { timeout: 120000 }, async () => {
