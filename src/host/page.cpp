@@ -25,7 +25,6 @@
 #include "host/pacing.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
-#include "host/unsaved.h"
 #include "host/views.h"
 #include "host/windowkeys.h"
 #include "machine/clipboard.h"
@@ -35,7 +34,6 @@
 #include "machine/requests.h"
 #include "machine/timer.h"
 #include "machine/title.h"
-#include "machine/unsaved.h"
 #include "script/keys.h"
 
 // The page's side (web/library.js).
@@ -347,16 +345,6 @@ void HostTick() {
 }
 
 bool HostFilesChanged() { return page_files_changed() != 0; }
-
-// The page has no folder of unsaved pictures (the browser's storage keeps
-// such a picture at the end of a visit: web/visit.cpp): the host's keeping
-// (host/unsaved.h) does nothing here.
-void ResetUnsavedKeeping() { Unsaved = UnsavedState{}; }
-void KeepUnsavedWhenDue() {}
-int64_t UnsavedKeepDueUs() { return -1; }
-void HostKeepUnsavedNow() {}
-void KeepUnsavedAtEnd() {}
-std::string LastUnsavedCopy() { return ""; }
 
 // What the page and its tests ask of the module.
 extern "C" {
