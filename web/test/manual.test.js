@@ -72,9 +72,9 @@ s.inEachEngine('the manual', (engine) => {
       } finally {
         await reader.close();
       }
-      // The page itself still starts without the network.
+      // The page itself still starts without the network: the worker kept it apart from the manual's pages.
       await s.reload(p);
-      assert.equal(await p.page.evaluate(() => document.title), 'Quilmara');
+      assert.ok(await p.page.evaluate(() => document.getElementById('screen') !== null && !document.querySelector('h1')));
     } finally {
       await p.context.close();
       await server.close();
