@@ -318,14 +318,50 @@ PngResult ReadPngFile(const std::string& path, GsgPicture& p, int maxWidth, int 
   return r;
 }
 
+std::string GsgToolUsage() {
+  return "usage: quilmara-gsg info FILE.gsg\n"
+         "       quilmara-gsg to-png FILE.gsg OUT.png [--background N] [--size N]\n"
+         "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
+         "       quilmara-gsg timelapse SCRIPT OUT.gif [--fps N] [--canvas] [--scale N] [--folder DIR] [-- ARGS]\n"
+         "       quilmara-gsg unsaved [--restore N DEST.GSG]\n"
+         "       quilmara-gsg --help | --version\n";
+}
+
+int RunFromPng(const std::vector<std::string>& args, std::string& err) {
+  FromPngOptions o;
+  if (std::string why = ReadFromPngOptions(args, o); !why.empty()) {
+    err = "quilmara-gsg: " + why + "\n" + GsgToolUsage();
+    return 2;
+  }
+  // A picture that is to fit is taken at any size a conversion takes.
+  const bool anySize = o.Force || o.FitWidth > 0;
+  RgbaPicture rgba;
+  const PngResult read = DecodePngFile(args[1], rgba, anySize ? 0 : kMaxGsgWidth, 0);
+  std::string why = read.Why;
+  if (read.Broke == PngLimit::Width)
+    why += ": GSG pictures the program reads are at most 4000 wide (--fit scales it down, --force converts it "
+           "all the same)";
+  if (why.empty() && !anySize && (rgba.Width > kScreenWidth || rgba.Height > kScreenHeight))
+    why = args[1] + " is " + std::to_string(rgba.Width) + " x " + std::to_string(rgba.Height) +
+          " pixels, larger than the program's screen of 640 x 480 (--fit scales it down, --force converts it all "
+          "the same)";
+  if (why.empty() && o.FitWidth > 0 && !FitPicture(rgba, o.FitWidth, o.FitHeight))
+    why = "not enough memory to scale " + args[1] + " down";
+  GsgPicture p;
+  if (why.empty()) {
+    if (o.Dither) DitheredColours(rgba, p);
+    else NearestColours(rgba, p);
+    why = WriteGsgFile(args[2], p);
+  }
+  if (!why.empty()) {
+    err = "quilmara-gsg: " + why + "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  const std::string usage =
-      "usage: quilmara-gsg info FILE.gsg\n"
-      "       quilmara-gsg to-png FILE.gsg OUT.png [--background N] [--size N]\n"
-      "       quilmara-gsg from-png IN.png OUT.gsg [--fit window|screen] [--dither] [--force]\n"
-      "       quilmara-gsg timelapse SCRIPT OUT.gif [--fps N] [--canvas] [--scale N] [--folder DIR] [-- ARGS]\n"
-      "       quilmara-gsg unsaved [--restore N DEST.GSG]\n"
-      "       quilmara-gsg --help | --version\n";
+  const std::string usage = GsgToolUsage();
   if (args.empty()) {
     err = usage;
     return 2;
@@ -407,38 +443,7 @@ int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::stri
     }
     return 0;
   }
-  if (cmd == "from-png" && args.size() >= 3) {
-    FromPngOptions o;
-    if (std::string why = ReadFromPngOptions(args, o); !why.empty()) {
-      err = "quilmara-gsg: " + why + "\n" + usage;
-      return 2;
-    }
-    // A picture that is to fit is taken at any size a conversion takes.
-    const bool anySize = o.Force || o.FitWidth > 0;
-    RgbaPicture rgba;
-    const PngResult read = DecodePngFile(args[1], rgba, anySize ? 0 : kMaxGsgWidth, 0);
-    std::string why = read.Why;
-    if (read.Broke == PngLimit::Width)
-      why += ": GSG pictures the program reads are at most 4000 wide (--fit scales it down, --force converts it "
-             "all the same)";
-    if (why.empty() && !anySize && (rgba.Width > kScreenWidth || rgba.Height > kScreenHeight))
-      why = args[1] + " is " + std::to_string(rgba.Width) + " x " + std::to_string(rgba.Height) +
-            " pixels, larger than the program's screen of 640 x 480 (--fit scales it down, --force converts it all "
-            "the same)";
-    if (why.empty() && o.FitWidth > 0 && !FitPicture(rgba, o.FitWidth, o.FitHeight))
-      why = "not enough memory to scale " + args[1] + " down";
-    GsgPicture p;
-    if (why.empty()) {
-      if (o.Dither) DitheredColours(rgba, p);
-      else NearestColours(rgba, p);
-      why = WriteGsgFile(args[2], p);
-    }
-    if (!why.empty()) {
-      err = "quilmara-gsg: " + why + "\n";
-      return 1;
-    }
-    return 0;
-  }
+  if (cmd == "from-png" && args.size() >= 3) return RunFromPng(args, err);
   err = usage;
   return 2;
 }

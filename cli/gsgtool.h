@@ -48,6 +48,13 @@ PngResult ReadPngFile(const std::string& path, GsgPicture& picture, int maxWidth
 // The same from bytes in memory.
 PngResult ReadPngBytes(const std::vector<uint8_t>& bytes, GsgPicture& picture, int maxWidth, int maxHeight);
 
+// The tool's usage lines.
+std::string GsgToolUsage();
+// The from-png command: Args as the command line gives it ("from-png", IN.png,
+// OUT.gsg and the options); returns the exit code, with the message in err.
+// The page's upload calls it alone, so that the rest of the tool stays out of
+// the page.
+int RunFromPng(const std::vector<std::string>& args, std::string& err);
 // Runs the command line; returns the exit code. Output goes to out (a PNG's
 // bytes for to-png to "-"), messages to err.
 int RunGsgTool(const std::vector<std::string>& args, std::string& out, std::string& err);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "format/gsg.h"
 #include "format/unsaved.h"
@@ -75,22 +74,18 @@ size_t Columns(const std::string& text) {
 }
 
 std::string List(const std::string& dir, const std::vector<Kept>& kept) {
-  std::ostringstream s;
-  if (kept.empty()) {
-    s << "No unsaved pictures are kept in " << dir << ".\n";
-    return s.str();
-  }
-  s << "The unsaved pictures kept in " << dir << ", newest first:\n";
+  if (kept.empty()) return "No unsaved pictures are kept in " + dir + ".\n";
+  std::string s = "The unsaved pictures kept in " + dir + ", newest first:\n";
   size_t width = 4;
   for (const Kept& k : kept) width = std::max(width, Columns(k.Name.Stem));
   for (size_t i = 0; i < kept.size(); ++i) {
     const Kept& k = kept[i];
-    const std::string stem = k.Name.Stem + std::string(width - Columns(k.Name.Stem), ' ');
-    s << (i + 1 < 10 ? "   " : "  ") << i + 1 << "  " << stem << "  " << ShownTime(k.Name.Time) << "  "
-      << PictureSize(k.Base + ".gsg") << "\n";
+    const std::string number = std::to_string(i + 1);
+    s += std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number + "  " + k.Name.Stem +
+         std::string(width - Columns(k.Name.Stem), ' ') + "  " + ShownTime(k.Name.Time) + "  " +
+         PictureSize(k.Base + ".gsg") + "\n";
   }
-  s << "quilmara-gsg unsaved --restore N DEST.GSG copies the N-th of them out.\n";
-  return s.str();
+  return s + "quilmara-gsg unsaved --restore N DEST.GSG copies the N-th of them out.\n";
 }
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }

@@ -166,6 +166,8 @@ const char* const kDesktopFiles[] = {
     "share/man/man1/quilmara-gsg.1.gz",
     "share/doc/quilmara/copyright",
     "share/doc/quilmara/changelog.gz",
+    "share/doc/quilmara/manual.md",
+    "share/doc/quilmara/manual.zh.md",
 };
 
 TEST(Desktop, TheInstallManifestListsEveryInstalledFileSoThatAnUninstallLeavesNone) {

@@ -8,7 +8,10 @@
 #include <regex>
 #include <sstream>
 
+#include "host/keyspanel.h"
+#include "host/windowkeys.h"
 #include "install_support.h"
+#include "machine/config.h"
 #include "support.h"
 
 namespace {
@@ -141,6 +144,78 @@ TEST(Docs, EveryManualPictureIsCutFromWhatItsScriptMakesTheProgramShowInItsLangu
     for (const auto& e : std::filesystem::directory_iterator(manual / lang))
       EXPECT_EQ(made.count(std::string(lang) + "/" + e.path().filename().string()), 1u)
           << e.path() << " is made by no script of docs/manual/";
+}
+
+// A text of the program's texts table (common/texts.txt): its name and its
+// two forms in UTF-8, as the screens show them, without blanks at either end.
+struct TableText {
+  std::string Name, Chinese, English;
+};
+
+std::string Trimmed(const std::string& s) {
+  const size_t from = s.find_first_not_of(' ');
+  return from == std::string::npos ? "" : s.substr(from, s.find_last_not_of(' ') - from + 1);
+}
+
+std::vector<TableText> TextsTable() {
+  std::vector<TableText> texts;
+  std::istringstream in(ReadFile((kSourceDir / "src/common/texts.txt").string()));
+  const std::regex line(R"re(^(\S+)\s+"([^"]*)"\s+"([^"]*)")re");
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, line)) texts.push_back({m[1], Trimmed(m[2]), Trimmed(m[3])});
+  }
+  return texts;
+}
+
+// Every caption of the menu bar, every item of every menu and the parts of
+// the name line are in each manual as the screen shows them in its language.
+TEST(Manual, NamesEveryMenuItemAsTheScreenShowsItInItsLanguage) {
+  const std::string en = ReadFile((kDocs / "manual.md").string()), zh = ReadFile((kDocs / "manual.zh.md").string());
+  const std::regex named(R"(^(MenuCaptions|FileMenuItems|EditMenuItems|LineTypeItems|ScreenItems|ToolsItems|)"
+                         R"(BrushSizeItems|ShapesItems|ColourItems|ViewItems)\[\d+\]$|^(NameLabel|Title|Untitled|)"
+                         R"(DetailsButton|HelpTitle)$)");
+  int checked = 0;
+  for (const TableText& t : TextsTable()) {
+    if (!std::regex_match(t.Name, named)) continue;
+    ++checked;
+    EXPECT_NE(en.find(t.English), std::string::npos) << t.Name << ": \"" << t.English << "\" is not in docs/manual.md";
+    EXPECT_NE(zh.find(t.Chinese), std::string::npos) << t.Name << ": \"" << t.Chinese << "\" is not in docs/manual.zh.md";
+  }
+  EXPECT_EQ(checked, 8 + 7 + 8 + 5 + 3 + 4 + 3 + 4 + 2 + 2 + 5) << "the table's names of the menus' items";
+}
+
+// Every key of the window keys' table is in both manuals, in bold as the
+// keys are given there.
+TEST(Manual, GivesEveryWindowKeyInBothLanguages) {
+  for (const char* file : {"manual.md", "manual.zh.md"}) {
+    const std::string text = ReadFile((kDocs / file).string());
+    for (int i = 0; i < WindowKeyCount; ++i)
+      EXPECT_NE(text.find(std::string("**") + WindowKeys[i].Key + "**"), std::string::npos)
+          << WindowKeys[i].Key << " is not in docs/" << file;
+  }
+}
+
+// The keys panel names the manual of its language where an installation
+// puts it, and the installation holds it there with every picture it shows.
+TEST(Manual, IsInstalledWhereTheKeysPanelSaysWithEveryPictureItShows) {
+  TempDir prefix;
+  ASSERT_EQ(InstallBuild(prefix.Path), 0);
+  for (const auto& [lang, file] : {std::pair{Language::English, "manual.md"}, {Language::Chinese, "manual.zh.md"}}) {
+    Machine.Lang = lang;
+    const std::string line = KeysPanelManual();
+    Machine.Lang = Language::Chinese;
+    const std::string installed = std::string("share/doc/quilmara/") + file;
+    EXPECT_NE(line.find(installed), std::string::npos) << line;
+    const std::string text = ReadFile(prefix / installed);
+    EXPECT_EQ(text, ReadFile((kDocs / file).string())) << installed;
+    const std::regex picture(R"(\]\((manual/[a-z]+/[^)]+\.png)\))");
+    int shown = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), picture), end; m != end; ++m, ++shown)
+      EXPECT_EQ(ReadFile(prefix / ("share/doc/quilmara/" + (*m)[1].str())), ReadFile((kDocs / (*m)[1].str()).string()))
+          << (*m)[1] << " is not installed beside " << installed;
+    EXPECT_GT(shown, 40) << installed;
+  }
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST(KeysPanel, ShowsItsKeysAndLabelsInTheFontsFourPixelsInsideItsFrame) {
     Machine.Lang = lang;
     const KeysPanelLayout l = LayOutKeysPanel();
     const std::vector<KeysPanelRow> rows = KeysPanelRows();
+    const std::string manual = KeysPanelManual();
     Machine.Lang = Language::Chinese;
     const ComposedPanel p = Compose(lang, 1);
     ASSERT_EQ(p.W, l.Width) << label;
@@ -120,6 +121,9 @@ TEST(KeysPanel, ShowsItsKeysAndLabelsInTheFontsFourPixelsInsideItsFrame) {
       EXPECT_EQ(TextDifference(p, l.KeyX, y, rows[i].Key, kBlue), "") << label;
       EXPECT_EQ(TextDifference(p, l.WhatX, y, rows[i].What, kBlack), "") << label;
     }
+    // Below them the line that says where the manual is.
+    EXPECT_GT(l.ManualY, l.FirstRowY + static_cast<int>(rows.size() - 1) * l.RowPitch + 16) << label;
+    EXPECT_EQ(TextDifference(p, l.KeyX, l.ManualY, manual, kBlack), "") << label;
     // Nothing but the face within 4 pixels of the frame, on both sides.
     const int in = KeysPanelFrame;
     for (int y = in; y < p.H - in; ++y)

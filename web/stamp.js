@@ -1,10 +1,11 @@
 // The last step of the page's build: names the build by the contents of its
 // files and writes into the page's folder the page (web/index.html, with
 // web/storage.js inline) and its service worker (web/sw.js) for that build,
-// with the manifest and the icons. A build whose files differ in any byte has another name, which the
+// with the manifest and the icons; the worker keeps the manual's pages too. A build whose files differ in any byte has another name, which the
 // page puts into the addresses of the module's files.
 //   node web/stamp.js FOLDER ICONS
-// FOLDER holds quilmara.js, quilmara.wasm and quilmara.data; ICONS is the
+// FOLDER holds quilmara.js, quilmara.wasm and quilmara.data, and the manual's
+// pages with their pictures (web/manual.js); ICONS is the
 // folder of the program's icons (packaging/icons).
 'use strict';
 const crypto = require('node:crypto');
@@ -32,12 +33,17 @@ const page = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
   .replace('@STORAGE@', inline('storage.js'));
 const worker = fs.readFileSync(path.join(web, 'sw.js'), 'utf8');
 hash.update(page).update(worker);
-for (const f of MODULE.concat(['manifest.json'], ICONS.map((i) => 'icons/' + i))) {
+// The manual's pages and their pictures (web/manual.js put them there).
+const MANUAL = ['manual.html', 'manual.zh.html'].concat(...['en', 'zh'].map((lang) =>
+  fs.readdirSync(path.join(folder, 'manual', lang)).filter((f) => f.endsWith('.png')).sort()
+    .map((f) => `manual/${lang}/${f}`)));
+for (const f of MODULE.concat(['manifest.json'], ICONS.map((i) => 'icons/' + i), MANUAL)) {
   hash.update(f).update(fs.readFileSync(path.join(folder, f)));
 }
 const build = hash.digest('hex').slice(0, 12);
 const files = [
   'index.html', ...MODULE.map((f) => `${f}?v=${build}`), 'manifest.json', ...ICONS.map((i) => 'icons/' + i),
+  ...MANUAL,
 ];
 fs.writeFileSync(path.join(folder, 'index.html'), page.replace(/@BUILD@/g, build));
 fs.writeFileSync(path.join(folder, 'sw.js'),

@@ -58,18 +58,21 @@ self.addEventListener('fetch', function (e) {
   var url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    // The page: the network's (kept for the next start without it), else the kept one.
+    // The page, or a page of the manual: the network's (kept for the next
+    // start without it), else the kept one.
+    var name = url.pathname.split('/').pop();
+    if (FILES.indexOf(name) < 0 || !/\.html$/.test(name)) name = PAGE;
     e.respondWith(fromNetwork(request).then(function (r) {
       if (r.ok) {
         var copy = r.clone();
         caches.open(CACHE).then(function (cache) {
-          return cache.put(PAGE, copy);
+          return cache.put(name, copy);
         });
       }
       return r;
     }).catch(function () {
-      return caches.match(PAGE, { cacheName: CACHE }).then(function (r) {
-        return r || caches.match(PAGE);
+      return caches.match(name, { cacheName: CACHE }).then(function (r) {
+        return r || caches.match(name);
       });
     }));
     return;

@@ -12,11 +12,10 @@
 // as `--dither` converts; an empty text when done, otherwise the tool's message.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* PageImportPng(const char* png, const char* gsg, int dither) {
   static std::string message;
-  std::string out;
   message.clear();
   std::vector<std::string> args = {"from-png", png, gsg, "--fit", "window"};
   if (dither) args.push_back("--dither");
-  if (RunGsgTool(args, out, message) == 0) message.clear();
+  if (RunFromPng(args, message) == 0) message.clear();
   while (!message.empty() && message.back() == '\n') message.pop_back();
   return message.c_str();
 }

@@ -39,7 +39,8 @@ bool ParseUnsavedName(const std::string& file, UnsavedName& n) {
   const size_t dash = base.rfind('-');
   if (dash != std::string::npos && dash + 1 < base.size() && base.size() - dash - 1 <= 4 &&
       Digits(base, dash + 1, base.size() - dash - 1) && base[dash + 1] != '0' && dash >= 16 && base[dash - 7] == '-') {
-    n.Serial = std::stoi(base.substr(dash + 1));
+    n.Serial = 0;
+    for (size_t i = dash + 1; i < base.size(); ++i) n.Serial = n.Serial * 10 + (base[i] - '0');
     if (n.Serial < 2) return false;
     base.resize(dash);
   }

@@ -43,6 +43,18 @@ const char* const kClose[2] = {"Any key or click closes this",
                                "\xB0\xB4\xC8\xCE\xD2\xE2\xBC\xFC\xBB\xF2\xB5\xA5\xBB\xF7\xCA\xF3\xB1\xEA\xB9\xD8"
                                "\xB1\xD5"};  // 按任意键或单击鼠标关闭
 
+// Where the manual is: the installed one's folder, or on the page the Help
+// link of its bar.
+#ifdef __EMSCRIPTEN__
+const char* const kManual[2] = {"Manual: Help, in the page's bar",
+                                "\xCA\xB9\xD3\xC3\xCA\xD6\xB2\xE1\xA3\xBA\xD2\xB3\xC3\xE6\xC9\xCF\xB7\xBD"
+                                "\xC0\xB8\xC0\xEF\xB5\xC4 Help"};  // 使用手册：页面上方栏里的 Help
+#else
+const char* const kManual[2] = {"Manual: share/doc/quilmara/manual.md",
+                                "\xCA\xB9\xD3\xC3\xCA\xD6\xB2\xE1\xA3\xBA"
+                                "share/doc/quilmara/manual.zh.md"};  // 使用手册：share/doc/quilmara/manual.zh.md
+#endif
+
 const char* InLanguage(const char* const forms[2]) { return TextLanguage() == Language::English ? forms[0] : forms[1]; }
 
 constexpr uint32_t kFace = 0xFFAAAAAA, kLight = 0xFFFFFFFF, kDark = 0xFF555555, kBlack = 0xFF000000;
@@ -112,6 +124,8 @@ void DrawText(Canvas& c, GlyphFile& glyphs, int x, int y, const std::string& tex
 
 }  // namespace
 
+std::string KeysPanelManual() { return InLanguage(kManual); }
+
 const KeyLabel* LabelOf(const WindowKey& key) {
   for (const KeyLabel& l : KeyLabels)
     if (l.Does == key.Does && (key.Does != HostKey::Request || l.Request == key.Request)) return &l;
@@ -154,11 +168,13 @@ KeysPanelLayout LayOutKeysPanel() {
   l.KeyX = inside;
   l.WhatX = inside + keys + kKeyGap;
   const int textWidth =
-      std::max({keys + kKeyGap + whats, PanelTextWidth(InLanguage(kTitle)), PanelTextWidth(InLanguage(kClose))});
+      std::max({keys + kKeyGap + whats, PanelTextWidth(InLanguage(kTitle)), PanelTextWidth(InLanguage(kClose)),
+                PanelTextWidth(InLanguage(kManual))});
   l.Width = 2 * inside + textWidth;
   l.TitleY = inside;
   l.FirstRowY = l.TitleY + 16 + 12;
-  l.CloseY = l.FirstRowY + static_cast<int>(rows.size()) * l.RowPitch + 8;
+  l.ManualY = l.FirstRowY + static_cast<int>(rows.size()) * l.RowPitch + 8;
+  l.CloseY = l.ManualY + l.RowPitch;
   l.Height = l.CloseY + 16 + inside;
   return l;
 }
@@ -194,6 +210,7 @@ void ComposeKeysPanel(int scale, std::vector<uint32_t>& out, int& width, int& he
     DrawText(c, glyphs, l.WhatX, y, r.What, kBlack);
     y += l.RowPitch;
   }
+  DrawText(c, glyphs, l.KeyX, l.ManualY, InLanguage(kManual), kBlack);
   DrawText(c, glyphs, (l.Width - PanelTextWidth(close)) / 2, l.CloseY, close, kDark);
 }
 

@@ -40,6 +40,10 @@ struct KeysPanelRow {
 // order of their table.
 std::vector<KeysPanelRow> KeysPanelRows();
 
+// The panel's line that says where the manual is, in the run's language
+// (the Chinese as GB2312 bytes).
+std::string KeysPanelManual();
+
 // The panel's parts at scale 1: its size, the pad inside its frame, and
 // where the key and the label of row i begin.
 struct KeysPanelLayout {
@@ -50,6 +54,7 @@ struct KeysPanelLayout {
   int TitleY = 0;
   int FirstRowY = 0;
   int RowPitch = 20;
+  int ManualY = 0;  // the line that says where the manual is
   int CloseY = 0;
 };
 inline constexpr int KeysPanelPad = 12;   // from the frame's inside to the texts

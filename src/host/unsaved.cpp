@@ -34,6 +34,11 @@ struct Keeping {
   std::string Failed;                                           // why the last write failed, or ""
 } keeping;
 
+#if defined(__EMSCRIPTEN__)
+// The page keeps its unsaved picture in the browser's storage itself and
+// has no such folder: there, nothing is written.
+bool Keep() { return false; }
+#else
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -129,6 +134,7 @@ bool Keep() {
   KeepNewest(dir);
   return true;
 }
+#endif
 
 }  // namespace
 

@@ -190,3 +190,26 @@ bool DosReadLine(int16_t handle, std::string& line, size_t max);
 int DosOpenHandles();
 // Called when a fresh platform starts: closes every open handle.
 void DosCloseAllHandles();
+
+// The names of DOS files that the file services (dos.cpp) and the DOS names
+// of host files (dosnames.cpp) share.
+namespace dosnames {
+
+// S in capitals.
+std::string Upper(std::string s);
+// A character a DOS name may hold.
+bool ValidNameChar(unsigned char c);
+// Splits an 8.3 component into name and extension and checks it; DOS cuts a
+// longer name to 8 and an extension to 3 characters. False when it is no name.
+bool ToDosName(std::string_view comp, std::string& out);
+// A host name that DOS can show: a valid 8.3 name, not cut.
+bool IsDosName(const std::string& host);
+// The host name of the file that has the short name Dos (in capitals) in the
+// host folder Dir; false when none has.
+bool FindAlias(const std::string& dir, const std::string& dos, std::string& found);
+// The components of a path, parted at either separator.
+void SplitComponents(std::string_view s, std::vector<std::string_view>& parts);
+// The real host path Real is Root or lies inside it.
+bool Within(const std::string& real, const std::string& root);
+
+}  // namespace dosnames
