@@ -214,9 +214,9 @@ TEST_F(DropTest, AFileTheHostHoldsOnlyAsBytesIsCopiedUnderItsDosNameAskingFirstA
       ExpectChoiceBox(box, Text::Warning, Text::Ok, "", Text::FormatError, Text::FormatUnsupported, c.Label);
     if (!c.Becomes) {
       EXPECT_TRUE(SameScreen(after, Snap("before.png"))) << c.Label;
+      const std::vector<std::string> none = {"egavga.bgi", "hzk16", "quilmara.dat"};
       if (!becomes.empty()) EXPECT_EQ(ReadFile(Dir(becomes)), c.Written) << c.Label;
-      else EXPECT_EQ(FilesBesideSnapshots(Folder->Path), (std::vector<std::string>{"egavga.bgi", "hzk16", "quilmara.dat"}))
-          << c.Label << ": nothing written";
+      else EXPECT_EQ(FilesBesideSnapshots(Folder->Path), none) << c.Label << ": nothing written";
       continue;
     }
     const std::string written = ReadFile(Dir(c.Becomes));

@@ -35,7 +35,8 @@
     if (b(0) === 0x42 && b(1) === 0x4d) return 'bmp';
     if (b(0) === 0xff && b(1) === 0xd8) return 'jpeg';
     if (b(0) === 0x47 && b(1) === 0x49 && b(2) === 0x46) return 'gif';
-    if (b(0) === 0x52 && b(1) === 0x49 && b(2) === 0x46 && b(3) === 0x46 && b(8) === 0x57 && b(9) === 0x45) return 'webp';
+    if (b(0) === 0x52 && b(1) === 0x49 && b(2) === 0x46 && b(3) === 0x46 && b(8) === 0x57 && b(9) === 0x45)
+      return 'webp';
     return '';
   }
   // The picture of a Blob decoded by the browser, as PNG bytes, its pixels
@@ -321,7 +322,8 @@
   page.dropFiles = function (files) {
     var file = files[0];
     if (!file) return;
-    var more = files.length > 1 ? files.length + ' files were dropped: only the first, ' + file.name + ', is opened.' : '';
+    var more = files.length < 2 ? '' : files.length + ' files were dropped: only the first, ' + file.name +
+      ', is opened.';
     if (file.size > MOST_BYTES) {
       page.say(file.name + ' is too large to open.');
       return;

@@ -86,7 +86,8 @@ async function dropFiles(p, files) {
     const dropped = !c.dispatchEvent(new DragEvent('drop', at));
     return { over, cue, dropped };
   }, files.map((f) => ({ name: f.name, type: f.type, bytes: Array.from(f.bytes) })));
-  assert.deepEqual(taken, { over: true, cue: true, dropped: true }, 'the page takes the drag, shows it and takes the drop');
+  assert.deepEqual(taken, { over: true, cue: true, dropped: true },
+    'the page takes the drag, shows it and takes the drop');
   await p.page.waitForFunction((n) => Module.quilmaraPage.handed > n, { timeout: 10000 }, handed);
   await s.settle(p);
 }
@@ -176,8 +177,10 @@ s.inEachEngine('the clipboard and drops of the page', (engine) => {
     }
   });
 
-  it(`copies to the system clipboard within the key's activation the native copy's PNG, also when the copy comes late, and pastes it back with Ctrl+Shift+V${
-    engine === 'firefox' ? ' (Firefox headless keeps no pictures on its clipboard to read back: the written one is compared)' : ''}`, { timeout: 120000 }, async () => {
+  const readBack = engine === 'firefox'
+    ? ' (Firefox headless keeps no pictures on its clipboard to read back: the written one is compared)' : '';
+  it('copies to the system clipboard within the key\'s activation the native copy\'s PNG, also when the copy ' +
+    `comes late, and pastes it back with Ctrl+Shift+V${readBack}`, { timeout: 120000 }, async () => {
     const paste = sc.shot('notice.png') + sc.closeMessage() + both(300, 250) + sc.move(600, 20) + sc.shot('placed.png');
     let copy, written, read;
     const { want, got } = await beside(env, async (p) => {
@@ -217,12 +220,15 @@ s.inEachEngine('the clipboard and drops of the page', (engine) => {
     assert.ok(copy.bytes.equals(want.files['clip.png']), 'the page\'s copy is the native copy\'s PNG, byte for byte');
     assert.ok(written.equals(want.files['clip.png']), 'the page wrote the native copy\'s PNG to the clipboard');
     // Chromium writes pictures to its clipboard anew: the same pixels.
-    if (read) assert.deepEqual(pixels(read), pixels(want.files['clip.png']), 'the clipboard\'s picture has the copy\'s pixels');
+    if (read) {
+      assert.deepEqual(pixels(read), pixels(want.files['clip.png']), 'the clipboard\'s picture has the copy\'s pixels');
+    }
     sameSnaps(want, got);
   });
 
-  it(`keeps the copy for the page's own paste where the system clipboard refuses it or is missing${
-    engine === 'firefox' ? ' (Firefox headless keeps no pictures on its clipboard to read back)' : ''}`, { timeout: 120000 }, async () => {
+  const noReadBack = engine === 'firefox' ? ' (Firefox headless keeps no pictures on its clipboard to read back)' : '';
+  it(`keeps the copy for the page's own paste where the system clipboard refuses it or is missing${noReadBack}`,
+    { timeout: 120000 }, async () => {
     const paste = sc.shot('notice.png') + sc.closeMessage() + both(300, 250) + sc.move(600, 20) + sc.shot('placed.png');
     for (const how of ['refused', 'missing']) {
       let copy;
@@ -289,7 +295,8 @@ s.inEachEngine('the clipboard and drops of the page', (engine) => {
     }
   });
 
-  it('asks before a dropped picture replaces one of its DOS name, and takes the first of many files', { timeout: 120000 }, async () => {
+  it('asks before a dropped picture replaces one of its DOS name, and takes the first of many files',
+    { timeout: 120000 }, async () => {
     const old = gsgOf(picture('old.png', '20x20', 'xc:red'));
     const png = photoPng(), seed = { ...SETTINGS, 'CAT.GSG': binary(old) };
     for (const answer of ['keep', 'replace']) {
