@@ -236,9 +236,18 @@
     });
   }
   var keyPaste = null;  // a paste key's wait for the browser's paste event
+  // Text pasted into the program's text field (an on-screen keyboard's
+  // paste, while the program waits for typing) is typing, not a picture:
+  // the field takes it and the program gets its keys.
+  function holdsImage(data) {
+    if (!data) return false;
+    for (var i = 0; i < data.items.length; ++i) if (/^image\//.test(data.items[i].type)) return true;
+    return false;
+  }
   document.addEventListener('paste', function (e) {
-    e.preventDefault();
     var byKey = keyPaste !== null;
+    if (!byKey && e.target === document.getElementById('typing') && !holdsImage(e.clipboardData)) return;
+    e.preventDefault();
     clearTimeout(keyPaste);
     keyPaste = null;
     fromTransfer(e.clipboardData, byKey);

@@ -177,6 +177,30 @@ s.inEachEngine('the clipboard and drops of the page', (engine) => {
     }
   });
 
+  it('leaves text pasted into the program\'s text field to the field, while the program waits for typing',
+    { timeout: 120000 }, async () => {
+      const p = await s.openPage(env.browser, env.server.url, { seed: SETTINGS });
+      try {
+        await s.playInPage(p, sc.file(5));
+        await s.settle(p);
+        const taken = await p.page.evaluate(() => {
+          const field = document.getElementById('typing');
+          const dt = new DataTransfer();
+          dt.setData('text/plain', 'KEYS');
+          const e = new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true });
+          if (e.clipboardData.items.length !== dt.items.length) Object.defineProperty(e, 'clipboardData', { value: dt });
+          return !field.dispatchEvent(e);
+        });
+        await s.settle(p);
+        assert.equal(taken, false, 'the paste goes on to the field');
+        assert.doesNotMatch(await bar(p), /no picture/);
+        assert.equal(await p.page.evaluate(() => Module.quilmaraPage.handed), 0);
+        assert.deepEqual(p.errors, []);
+      } finally {
+        await p.context.close();
+      }
+    });
+
   const readBack = engine === 'firefox'
     ? ' (Firefox headless keeps no pictures on its clipboard to read back: the written one is compared)' : '';
   it('copies to the system clipboard within the key\'s activation the native copy\'s PNG, also when the copy ' +
