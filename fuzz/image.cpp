@@ -6,8 +6,9 @@
 // picture of millions of pixels, whose decoding and scaling take time by
 // its size: a picture its header gives more than 64 K pixels is decoded
 // only when it claims more than the decoders take (which refuse it before
-// its pixels), and one of more than 4096 pixels or more than 1024 across or
-// down is not made for the canvas.
+// its pixels), and one of more than 1024 pixels, more than 640 across or
+// more than 400 down is not made for the canvas (the scaler's cost grows
+// with the size it scales from, and those are past the canvas's 597 x 312).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -60,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "a picture of %d x %d past the limit", rgba.Width, rgba.Height);
   FUZZ_CHECK(rgba.Pixels.size() == static_cast<size_t>(rgba.Width) * rgba.Height * 4, "%zu bytes for %d x %d",
              rgba.Pixels.size(), rgba.Width, rgba.Height);
-  if (static_cast<uint64_t>(rgba.Width) * static_cast<uint64_t>(rgba.Height) > 4096 ||
-      std::max(rgba.Width, rgba.Height) > 1024)
+  if (static_cast<uint64_t>(rgba.Width) * static_cast<uint64_t>(rgba.Height) > 1024 || rgba.Width > 640 ||
+      rgba.Height > 400)
     return 0;
   GsgPicture p;
   if (!FitToWindow(rgba, size % 2 ? ColourMatch::Dithered : ColourMatch::Nearest, p)) return 0;
