@@ -28,16 +28,6 @@
 
   // --- The storage ---------------------------------------------------------
 
-  function request(r) {
-    return new Promise(function (resolve, reject) {
-      r.onsuccess = function () {
-        resolve(r.result);
-      };
-      r.onerror = function () {
-        reject(r.error);
-      };
-    });
-  }
   function done(tx) {
     return new Promise(function (resolve, reject) {
       tx.oncomplete = function () {
@@ -51,6 +41,10 @@
   // The storage, opened and read by the page before its module came
   // (web/storage.js).
   var storage = window.QuilmaraStorage || { opened: Promise.resolve(null), files: Promise.resolve({}) };
+  // An IndexedDB request as a promise of its result (web/storage.js).
+  var request = storage.request || function () {
+    return Promise.reject(new Error('no storage'));
+  };
   // A page of a newer build changes how the storage is laid out: this one,
   // of an older build, lets it, and stores nothing more.
   function watchVersion(d) {

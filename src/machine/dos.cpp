@@ -208,6 +208,18 @@ uint16_t InsideDrive(const Resolved& r) {
 // The entries DOS sees: regular files and directories.
 bool DosVisible(const HostEntry& e) { return e.Kind == HostKind::Regular || e.Kind == HostKind::Directory; }
 
+// Resolves the path of a file to be made or made anew: inside its drive, a
+// missing name or a regular file that is not read-only.
+uint16_t ResolveNewFile(std::string_view path, Resolved& r) {
+  uint16_t err = Resolve(path, true, r);
+  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
+  if (r.Dos.empty()) return DosAccessDenied;
+  if (uint16_t outside = InsideDrive(r)) return outside;
+  const HostEntry e = HostFileInfo(r.Host, true);
+  if (e.Kind != HostKind::Missing && (e.Kind != HostKind::Regular || e.ReadOnly)) return DosAccessDenied;
+  return DosOk;
+}
+
 uint8_t AttributesOf(const HostEntry& e) {
   if (e.Kind == HostKind::Directory) return AttrDirectory;
   return static_cast<uint8_t>(AttrArchive | (e.ReadOnly ? AttrReadOnly : 0));
@@ -283,12 +295,7 @@ uint16_t DosGetAttributes(std::string_view path, uint8_t& attr) {
 uint16_t DosCreate(std::string_view path, int16_t& handle) {
   if (Fault()) return DosAccessDenied;
   Resolved r;
-  uint16_t err = Resolve(path, true, r);
-  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
-  if (r.Dos.empty()) return DosAccessDenied;
-  if (uint16_t outside = InsideDrive(r)) return outside;
-  const HostEntry e = HostFileInfo(r.Host, true);
-  if (e.Kind != HostKind::Missing && (e.Kind != HostKind::Regular || e.ReadOnly)) return DosAccessDenied;
+  if (uint16_t err = ResolveNewFile(path, r)) return err;
   HostFileError why;
   const int fd = HostOpenFile(r.Host, HostOpen::Create, why);
   if (fd < 0) return why == HostFileError::NotFound ? DosPathNotFound : DosAccessDenied;
@@ -442,12 +449,7 @@ uint16_t DosReplace(std::string_view from, std::string_view to) {
 
 uint16_t DosTestCreate(std::string_view path) {
   Resolved r;
-  uint16_t err = Resolve(path, true, r);
-  if (err) return err == DosFileNotFound ? DosPathNotFound : err;
-  if (r.Dos.empty()) return DosAccessDenied;
-  if (uint16_t outside = InsideDrive(r)) return outside;
-  const HostEntry e = HostFileInfo(r.Host, true);
-  if (e.Kind != HostKind::Missing && (e.Kind != HostKind::Regular || e.ReadOnly)) return DosAccessDenied;
+  if (uint16_t err = ResolveNewFile(path, r)) return err;
   std::string temp;
   int16_t h = -1;
   if (const uint16_t made = DosCreateTemp(path, temp, h)) return made;

@@ -317,23 +317,7 @@ void Line(Coord x1, Coord y1, Coord x2, Coord y2) {
   }
   if (Graph.Line.Thickness <= 1) {
     // A thin line visits each of its pixels once: drawn as it is walked.
-    const uint16_t pattern = StylePattern();
-    const uint8_t colour = static_cast<uint8_t>(Graph.Colour);
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx - dy, x = x1, y = y1;
-    for (int i = 0;; ++i) {
-      if (pattern & (1u << (i & 15))) Plot(x, y, colour, Graph.WriteMode);
-      if (x == x2 && y == y2) break;
-      const int e2 = 2 * err;
-      if (e2 > -dy) {
-        err -= dy;
-        x += sx;
-      }
-      if (e2 < dx) {
-        err += dx;
-        y += sy;
-      }
-    }
+    ForLinePoints(x1, y1, x2, y2, [](Pt p) { Plot(p.x, p.y, static_cast<uint8_t>(Graph.Colour), Graph.WriteMode); });
     ++Graph.Changes;
     return;
   }

@@ -12,34 +12,7 @@ const sc = require('./scripts');
 
 // Plays Script in a fresh page of Env's browser and in the native program
 // with the same files on drive C:, and compares what both gave.
-async function same(env, script, seed) {
-  const [native, inPage] = await Promise.all([
-    s.playNative(script, seed),
-    (async () => {
-      const p = await s.openPage(env.browser, env.server.url, { seed });
-      try {
-        const snaps = await s.playInPage(p, script);
-        const files = await s.pageFiles(p);
-        assert.deepEqual(p.errors, [], 'the page reported errors');
-        return { snaps, files };
-      } finally {
-        await p.context.close();
-      }
-    })(),
-  ]);
-  assert.deepEqual(Object.keys(inPage.snaps).sort(), Object.keys(native.snaps).sort());
-  for (const name of Object.keys(native.snaps)) {
-    if (inPage.snaps[name].equals(native.snaps[name])) continue;
-    // Both screens are kept for a look at what differs.
-    const kept = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-page-differs-'));
-    fs.writeFileSync(path.join(kept, 'page-' + name), inPage.snaps[name]);
-    fs.writeFileSync(path.join(kept, 'native-' + name), native.snaps[name]);
-    assert.fail(`the snapshot ${name} differs from the native one (both kept in ${kept})`);
-  }
-  assert.deepEqual(Object.keys(inPage.files).sort(), Object.keys(native.files).sort(), 'the files of drive C:');
-  for (const name of Object.keys(native.files))
-    assert.ok(inPage.files[name].equals(native.files[name]), `the file ${name} differs from the native one`);
-}
+const same = (env, script, seed) => s.sameAsNative(env, (p) => s.playInPage(p, script), script, seed);
 
 const SETTINGS = { 'quilmara.dat': s.SETTINGS_FILE };
 

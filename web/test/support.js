@@ -2,6 +2,7 @@
 // Chromium through puppeteer-core, input scripts played in the page as a
 // hand would, and the same scripts played by the native headless program.
 'use strict';
+const assert = require('node:assert/strict');
 const { execFile } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -487,6 +488,39 @@ async function playNative(script, seed = {}, { fileLimitKb = 0, env = {} } = {})
   }
 }
 
+// Play (a function of a fresh page of Env's browser that gives its
+// snapshots) against the native program playing the script Native, with
+// the same files Seed on drive C:: their snapshots and the files they
+// leave are the same, byte for byte. A snapshot that differs is kept with
+// its native one for a look.
+async function sameAsNative(env, play, native, seed) {
+  const [want, got] = await Promise.all([
+    playNative(native, seed),
+    (async () => {
+      const p = await openPage(env.browser, env.server.url, { seed });
+      try {
+        const snaps = await play(p);
+        const files = await pageFiles(p);
+        assert.deepEqual(p.errors, [], 'the page reported errors');
+        return { snaps, files };
+      } finally {
+        await p.context.close();
+      }
+    })(),
+  ]);
+  assert.deepEqual(Object.keys(got.snaps).sort(), Object.keys(want.snaps).sort());
+  for (const name of Object.keys(want.snaps)) {
+    if (got.snaps[name].equals(want.snaps[name])) continue;
+    const kept = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-page-differs-'));
+    fs.writeFileSync(path.join(kept, 'page-' + name), got.snaps[name]);
+    fs.writeFileSync(path.join(kept, 'native-' + name), want.snaps[name]);
+    assert.fail(`the snapshot ${name} differs from the native one (both kept in ${kept})`);
+  }
+  assert.deepEqual(Object.keys(got.files).sort(), Object.keys(want.files).sort(), 'the files of drive C:');
+  for (const name of Object.keys(want.files))
+    assert.ok(got.files[name].equals(want.files[name]), `the file ${name} differs from the native one`);
+}
+
 module.exports = { ROOT, PAGE_DIR, NATIVE_DIR, SETTINGS_FILE, ENGINES, serve, launch, sharedBrowser, inEachEngine, started, openPage, reload,
   figures, settle, ready, taken, pagePoint, fingerDown, fingerMove, fingerUp, pen, playInPage, snapshot, pageFiles,
-  playNative, sleep };
+  playNative, sameAsNative, sleep };

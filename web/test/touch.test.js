@@ -101,34 +101,7 @@ async function playTouch(p, script) {
 
 // The page's screens and files after Play (in a fresh page) against the
 // native program's after Native.
-async function same(env, play, native, seed = SETTINGS) {
-  const [want, got] = await Promise.all([
-    s.playNative(native, seed),
-    (async () => {
-      const p = await s.openPage(env.browser, env.server.url, { seed });
-      try {
-        const snaps = await play(p);
-        const files = await s.pageFiles(p);
-        assert.deepEqual(p.errors, [], 'the page reported errors');
-        return { snaps, files };
-      } finally {
-        await p.context.close();
-      }
-    })(),
-  ]);
-  assert.deepEqual(Object.keys(got.snaps).sort(), Object.keys(want.snaps).sort());
-  for (const name of Object.keys(want.snaps)) {
-    if (got.snaps[name].equals(want.snaps[name])) continue;
-    // Both screens are kept for a look at what differs.
-    const kept = fs.mkdtempSync(path.join(os.tmpdir(), 'quilmara-touch-differs-'));
-    fs.writeFileSync(path.join(kept, 'page-' + name), got.snaps[name]);
-    fs.writeFileSync(path.join(kept, 'native-' + name), want.snaps[name]);
-    assert.fail(`the snapshot ${name} differs from the native one (both kept in ${kept})`);
-  }
-  assert.deepEqual(Object.keys(got.files).sort(), Object.keys(want.files).sort(), 'the files of drive C:');
-  for (const name of Object.keys(want.files))
-    assert.ok(got.files[name].equals(want.files[name]), `the file ${name} differs from the native one`);
-}
+const same = (env, play, native, seed = SETTINGS) => s.sameAsNative(env, play, native, seed);
 
 // Strokes with every tool and a right click on the palette by a finger held
 // still; a block placed with two fingers; saved.
