@@ -163,9 +163,9 @@ TEST(ImagesDeath, AnAllocationTheHeapCannotGiveIsRunTimeError203) {
       {"triple", [] { CaptureTriple(21, 86, 617, 397); }},
   };
   for (const Case& c : cases) {
+    TempDir dir;  // made and removed here: the child ends without its destructors
     EXPECT_EXIT(
         {
-          TempDir dir;
           StartHeadlessGraphics("", dir.Path);
           // The first strip of the canvas fits, the whole canvas does not.
           Heap.Limit = 40000;

@@ -234,8 +234,9 @@ TEST(HzTextDeath, FontFileErrorsAreRunTimeErrorsWithTheDosCode) {
       {"close", 1, true, 5, [] { CloseFont(); }},
   };
   for (const Case& c : cases) {
-    auto failing = [&c] {
-      TempDir dir;
+    // Made and removed here: the child ends without its destructors.
+    TempDir dir;
+    auto failing = [&c, &dir] {
       StartHeadlessGraphics("", dir.Path);
       WriteFile(dir / "TESTFONT", FixtureFont());
       Font = FontModuleState{};
