@@ -2,11 +2,14 @@
 // an SDL window of the screen's size, shows what it drew, takes real X mouse
 // clicks and keys (sent with xdotool), and ends through its farewell screen;
 // it shows no window but its own, its title names the picture, an X error
-// of a window already gone passes, and a recorded session replays headless
-// to the same end.
+// of a window already gone passes, a display that goes away finds the
+// unsaved picture kept, and a recorded session replays headless to the same
+// end.
 #include "window_support.h"
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +80,59 @@ TEST(WindowBackend, ShowsTheScreenTakesRealInputAndEndsThroughTheFarewell) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   // NOFILE.GSG does not exist, so the picture was untitled.
   EXPECT_EQ(ReadFile(dir / "quilmara.dat"), std::string("larkspen\r\n") + Text::Untitled.Chinese + "\r\n");
+}
+
+// The X server gone with the desktop session: the picture's unsaved changes
+// are kept before the process ends, as at any other end.
+TEST(WindowBackend, AnXServerThatGoesAwayFindsTheUnsavedPictureKept) {
+  WindowRun run("1024x768x24", {});
+  ASSERT_TRUE(MainWindowShown(run));
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 100 150 mousedown 1 mousemove --window " + wid +
+                          " 200 200 mousemove --window " + wid + " 300 180 mouseup 1");
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME").rfind("*", 0) == 0; }))
+      << "the title marks no unsaved changes";
+  XCloseDisplay(run.D);
+  run.D = nullptr;
+  kill(run.X.Pid, SIGKILL);
+  waitpid(run.X.Pid, nullptr, 0);
+  run.X.Pid = -1;
+  int status = 0;
+  ASSERT_TRUE(WaitForExit(run.Pid, status)) << "the program outlived its display";
+  run.Pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  std::vector<std::string> kept;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(run.Dir / "unsaved", ec))
+    kept.push_back(e.path().extension().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{".gsg", ".png"}));
+  EXPECT_NE(ReadFile(run.Dir / "stderr.txt").find("unsaved changes are kept in"), std::string::npos)
+      << ReadFile(run.Dir / "stderr.txt");
+}
+
+// A kill (SIGTERM, as at the end of the session) or a Ctrl+C: the picture's
+// unsaved changes are kept, and the process ends as the signal asks, without
+// the exit question; the window's close button still asks it.
+TEST(WindowBackend, ASignalThatEndsTheProgramFindsTheUnsavedPictureKept) {
+  WindowRun run("1024x768x24", {});
+  ASSERT_TRUE(MainWindowShown(run));
+  const std::string wid = std::to_string(run.W);
+  Xdotool(run.X.Name, "mousemove --window " + wid + " 100 150 mousedown 1 mousemove --window " + wid +
+                          " 200 200 mousemove --window " + wid + " 300 180 mouseup 1");
+  EXPECT_TRUE(WaitUntil([&] { return TextProperty(run.D, run.W, "_NET_WM_NAME").rfind("*", 0) == 0; }))
+      << "the title marks no unsaved changes";
+  kill(run.Pid, SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(WaitForExit(run.Pid, status)) << "the program outlived the signal";
+  run.Pid = -1;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::vector<std::string> kept;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(run.Dir / "unsaved", ec))
+    kept.push_back(e.path().extension().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{".gsg", ".png"}));
 }
 
 // The desktop is shown one window, the program's, and no other for a moment

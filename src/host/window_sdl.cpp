@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,11 +20,9 @@
 #include "host/clipboard_x11.h"
 #include "host/exchange.h"
 #include "host/frame.h"
-#include "script/keys.h"
 #include "host/keyspanel.h"
 #include "host/magnifier.h"
 #include "host/pacing.h"
-#include "script/recorder.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
 #include "host/unsaved.h"
@@ -38,6 +37,8 @@
 #include "machine/requests.h"
 #include "machine/timer.h"
 #include "machine/title.h"
+#include "script/keys.h"
+#include "script/recorder.h"
 
 namespace {
 
@@ -114,7 +115,10 @@ class WindowBackend : public DisplayBackend {
     Close();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SIGINT and SIGTERM (Ctrl+C, a kill, the end of the session) come as
+    // SDL_QUIT; the window's close button is an event of its own, never a
+    // quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Every click reaches the program, also one that comes just after the
     // window got the focus (SDL drops those by the time it reads them).
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -460,9 +464,20 @@ class WindowBackend : public DisplayBackend {
     return true;
   }
 
+  // A signal that ends the process: the picture's unsaved changes are kept,
+  // as at any other end, and the process ends as the signal asks, without
+  // the exit question nobody may be there to answer.
+  [[noreturn]] static void EndBySignal() {
+    std::fprintf(stderr, "quilmara: ended by a signal\n");
+    KeepUnsavedAtEnd();
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+    std::_Exit(128 + SIGTERM);
+  }
+
   void Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: RequestClose(); break;
+      case SDL_QUIT: EndBySignal(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {

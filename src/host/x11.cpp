@@ -2,10 +2,12 @@
 // as WM_NAME, its icon as _NET_WM_ICON, and the errors of windows gone.
 #include "host/x11.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
+#include "host/unsaved.h"
 #include "machine/title.h"
 
 // The icon's pixel source, as the build found it (gen/windowicon.cpp).
@@ -55,6 +57,15 @@ int LetGoneWindowsPass(::Display* display, XErrorEvent* error) {
        r == kSendEvent))
     return 0;
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// The connection to the X server lost (the server ended with the desktop
+// session, or went away): X's default handler would end the process at once.
+// The picture's unsaved changes are kept first, as at any other end.
+[[noreturn]] int KeepUnsavedWhenTheDisplayIsGone(::Display*) {
+  std::fprintf(stderr, "quilmara: the connection to the X display is lost\n");
+  KeepUnsavedAtEnd();
+  std::_Exit(1);
 }
 
 // The icon's pixel source read: the 16 colours and the square of colour
@@ -117,6 +128,10 @@ void PassErrorsOfWindowsGone(SDL_Window* window) {
   if (!set) return;
   const XErrorHandlerFn before = set(LetGoneWindowsPass);
   if (before != LetGoneWindowsPass) previousXErrorHandler = before;
+  using IOErrorHandlerFn = int (*)(::Display*);
+  using SetIOErrorHandler = IOErrorHandlerFn (*)(IOErrorHandlerFn);
+  if (auto setIO = reinterpret_cast<SetIOErrorHandler>(X11Function(window, "XSetIOErrorHandler", &display)))
+    setIO(KeepUnsavedWhenTheDisplayIsGone);
 #else
   (void)window;
 #endif

@@ -51,8 +51,9 @@ bool LoadX11(SDL_Window* window, X11Library& x);
 
 // Called when the window is made: the errors of X requests on a window that
 // went away (another program's that asked for the clipboard, or the window of
-// SDL's late wakeup) are let pass instead of ending the process; the handler
-// stays for the rest of the process.
+// SDL's late wakeup) are let pass instead of ending the process, and a lost
+// connection to the server keeps the picture's unsaved changes before the
+// process ends; the handlers stay for the rest of the process.
 void PassErrorsOfWindowsGone(SDL_Window* window);
 // True when the X server behind the window offers direct rendering (DRI3 or
 // DRI2); without it every GL renderer draws on the CPU.
